@@ -16,6 +16,7 @@
 
 #include "ComPortNames.h"
 #include "GbkText.h"
+#include "RecordLimits.h"
 
 namespace fs = std::filesystem;
 
@@ -150,12 +151,14 @@ std::string DescribeDevice(const std::string& ttyName, const std::string& driver
     return "Communications Port";
 }
 
+// A long description (USB strings may take 126 characters each) is cut so
+// the friendly name still fits; the port is listed either way.
 SDeviceRecord NamedRecord(std::string devicePath, const std::string& description,
                           unsigned comNumber, std::optional<std::string> location)
 {
-    return SDeviceRecord{std::move(devicePath),
-                         description + " (COM" + std::to_string(comNumber) + ")", description,
-                         std::move(location)};
+    const std::string suffix = " (COM" + std::to_string(comNumber) + ")";
+    std::string fitted = FitDescription(description, suffix);
+    return SDeviceRecord{std::move(devicePath), fitted + suffix, fitted, std::move(location)};
 }
 
 void AddSysfsTtys(const std::string& sysfsRoot, const std::string& devRoot,
@@ -229,7 +232,12 @@ std::vector<SDeviceRecord> ScanSerialDevices(const std::string& sysfsRoot,
 
     std::vector<SDeviceRecord> devices;
     devices.reserve(byNumber.size());
-    for (auto& [number, device] : byNumber)
-        devices.push_back(std::move(device));
+    for (auto& [number, device] : byNumber) {
+        // A path the detail buffer cannot hold (a port link below a very
+        // long XDG_RUNTIME_DIR, say) would fail discovery as a whole: that
+        // one port is left out instead.
+        if (DevicePathFits(device.m_strDevicePath))
+            devices.push_back(std::move(device));
+    }
     return devices;
 }

@@ -1,6 +1,7 @@
 // The serial ports of a Linux machine as device records: the ttys in sysfs
 // that have a COM number in the fixed table, and the COMn links of the
-// port-link directory, in ascending COM number.
+// port-link directory, in ascending COM number. Every record fits the
+// discovery logic's buffers (RecordLimits.h).
 #pragma once
 
 #include <string>

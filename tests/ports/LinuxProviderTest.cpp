@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "ComPortNames.h"
+#include "GbkText.h"
 #include "LinuxPortPlatform.h"
 #include "SerialPortInfo.h"
 #include "SysfsFixture.h"
@@ -163,5 +165,70 @@ TEST_F(LinuxProvider, LinksInADirectoryOthersCanWriteAreIgnored)
 
     EXPECT_TRUE(Collect().empty());
 }
+
+// USB strings take up to 126 characters each; the description made of
+// both is cut so that the friendly name with " (COMn)" still fits its
+// 256-byte property buffer, on a GBK character boundary.
+struct LongStringsCase {
+    std::string name;
+    std::string manufacturer;  // UTF-8
+    std::string product;
+};
+
+void PrintTo(const LongStringsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// The byte positions where GBK characters of text begin, and its end.
+std::vector<std::size_t> GbkBoundaries(const std::string& text)
+{
+    std::vector<std::size_t> at{0};
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        i += (byte >= 0x81 && byte <= 0xFE) ? 2 : 1;
+        at.push_back(std::min(i, text.size()));
+    }
+    return at;
+}
+
+class LongUsbStrings : public LinuxProvider, public ::testing::WithParamInterface<LongStringsCase> {};
+
+TEST_P(LongUsbStrings, AreCutToFitAndThePortIsListed)
+{
+    m_tree.AddUsbDevice("1-2", GetParam().manufacturer, GetParam().product);
+    m_tree.AddUsbSerialTty("1-2", 0, "ttyUSB0", "ftdi_sio");
+
+    const SerInfoArray ports = Collect();
+    ASSERT_EQ(ports.size(), 1u);
+    const SSerInfo& port = ports[0];
+    const std::string full = Utf8ToGbk(GetParam().manufacturer + " " + GetParam().product);
+    const std::string& description = port.m_strDescription;
+
+    EXPECT_EQ(port.m_strDisplayName, description + " (COM33)");
+    EXPECT_LE(port.m_strDisplayName.size(), 255u);
+    EXPECT_EQ(full.compare(0, description.size(), description), 0) << "not the start of the strings";
+    const std::vector<std::size_t> boundaries = GbkBoundaries(full);
+    const auto cut = std::find(boundaries.begin(), boundaries.end(), description.size());
+    ASSERT_NE(cut, boundaries.end()) << "cut inside a character";
+    ASSERT_NE(cut + 1, boundaries.end());
+    EXPECT_GT(*(cut + 1) + std::string(" (COM33)").size(), 255u) << "cut shorter than needed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsbMaximum, LongUsbStrings,
+    ::testing::Values(LongStringsCase{"Ascii", std::string(126, 'M'), std::string(126, 'P')},
+                      LongStringsCase{"Chinese", Repeat("称", 126), Repeat("重", 126)},
+                      LongStringsCase{"ChineseAfterOneAsciiCharacter", "A" + Repeat("称", 125),
+                                      Repeat("重", 126)}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
