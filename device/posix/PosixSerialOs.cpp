@@ -15,7 +15,7 @@
 #include <map>
 #include <mutex>
 
-#include "ComPortNames.h"
+#include "PortTarget.h"
 #include "PosixCalls.h"
 #include "SerialOs.h"
 
@@ -98,14 +98,21 @@ public:
 
     HANDLE OpenPort(const char* path) override
     {
-        std::string openPath;
-        if (int error = comnames::ResolveOpenPath(path, openPath); error != 0) {
+        SPortTarget target;  // keeps a port link as it is until the device is open
+        if (int error = ResolvePortTarget(path, target); error != 0) {
             Fail(error);
             return INVALID_HANDLE_VALUE;
         }
-        const int fd = m_sys.open(openPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = m_sys.open(target.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             Fail(errno);
+            return INVALID_HANDLE_VALUE;
+        }
+        // Had the link's owner ended meanwhile, the kernel may have handed its
+        // pseudo-terminal to another terminal: nothing may reach that one.
+        if (target.link && !target.link->OwnerAlive()) {
+            m_sys.close(fd);
+            Fail(ENOENT);
             return INVALID_HANDLE_VALUE;
         }
         // Exclusive like a Windows port opened without sharing: the advisory

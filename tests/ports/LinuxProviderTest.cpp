@@ -11,6 +11,7 @@
 #include "ComPortNames.h"
 #include "GbkText.h"
 #include "LinuxPortPlatform.h"
+#include "LiveLink.h"
 #include "SerialPortInfo.h"
 #include "SysfsFixture.h"
 #include "SysfsSerialScan.h"
@@ -44,14 +45,12 @@ protected:
 
     std::string Dev(const std::string& tty) const { return m_tree.DevRoot() + "/" + tty; }
 
-    // A COMn link in this test's port-link directory.
+    // A live COMn link in this test's port-link directory, held as a
+    // running simulator holds it.
     std::string LinkPort(unsigned comNumber, const std::string& target)
     {
-        const std::string directory = comnames::PortLinkDirectory();
-        EXPECT_EQ(comnames::EnsurePortLinkDirectory(directory), 0);
-        const std::string link = comnames::PortLinkPath(directory, comNumber);
-        fs::create_symlink(target, link);
-        return link;
+        m_leases.push_back(LeaseLiveLink(comNumber, target));
+        return comnames::PortLinkPath(comnames::PortLinkDirectory(), comNumber);
     }
 
     std::string TargetFile(const std::string& name)
@@ -64,6 +63,7 @@ protected:
     ScopedRuntimeDir m_runtime;  // an empty port-link directory of our own
     TempDir m_root;
     CSysfsFixture m_tree;
+    std::vector<portlinks::PortLinkLease> m_leases;
 };
 
 TEST_F(LinuxProvider, ListsRealPortsOfEachKindInComOrder)
@@ -145,6 +145,9 @@ TEST_F(LinuxProvider, PortLinksAreVirtualPortsAndTakeTheirNumber)
     const std::string com7 = LinkPort(7, TargetFile("pty-b"));
     LinkPort(9, m_root.Path() + "/gone");  // dangling
     const std::string directory = comnames::PortLinkDirectory();
+    // Nobody holds it: its maker has ended, and the number may name
+    // another terminal now.
+    fs::create_symlink(TargetFile("pty-dead"), directory + "/COM3");
     fs::create_symlink(TargetFile("pty-c"), directory + "/COM07");
     fs::create_symlink(TargetFile("pty-d"), directory + "/COM0");
     fs::create_symlink(TargetFile("pty-e"), directory + "/COMX");
@@ -156,6 +159,7 @@ TEST_F(LinuxProvider, PortLinksAreVirtualPortsAndTakeTheirNumber)
                   {Dev("ttyS4"), "", "Communications Port (COM5)", FALSE, "Communications Port"},
                   {com7, "", "Virtual serial port (COM7)", FALSE, "Virtual serial port"},
               }));
+    EXPECT_FALSE(fs::is_symlink(directory + "/COM3"));  // the dead link is removed
 }
 
 TEST_F(LinuxProvider, LinksInADirectoryOthersCanWriteAreIgnored)
@@ -164,6 +168,30 @@ TEST_F(LinuxProvider, LinksInADirectoryOthersCanWriteAreIgnored)
     ASSERT_EQ(::chmod(comnames::PortLinkDirectory().c_str(), 0777), 0);
 
     EXPECT_TRUE(Collect().empty());
+}
+
+TEST_F(LinuxProvider, ALinkPathTooLongForTheDetailBufferIsLeftOutAndTheRestListed)
+{
+    // A runtime directory so long that ".../vadire/ports/COM5" takes exactly
+    // the 256 characters the detail buffer holds, and COM55 one more.
+    std::string runtime = m_runtime.Path();
+    const std::size_t wanted = 256 - std::string("/vadire/ports/COM5").size();
+    while (runtime.size() < wanted) {
+        runtime += "/" + std::string(std::min<std::size_t>(100, wanted - runtime.size() - 1), 'r');
+        fs::create_directories(runtime);
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    m_tree.AddPnpUart("ttyS0", 4);
+    const std::string com5 = LinkPort(5, TargetFile("pty-a"));
+    const std::string com55 = LinkPort(55, TargetFile("pty-b"));
+    ASSERT_EQ(com5.size(), 256u);
+    ASSERT_EQ(com55.size(), 257u);
+
+    EXPECT_EQ(Collect(),
+              SerInfoArray({
+                  {Dev("ttyS0"), "", "Communications Port (COM1)", FALSE, "Communications Port"},
+                  {com5, "", "Virtual serial port (COM5)", FALSE, "Virtual serial port"},
+              }));
 }
 
 // USB strings take up to 126 characters each; the description made of
