@@ -93,6 +93,13 @@ void Server::TakeInput()
         m_schedule.DropDue(receivedAt);
         m_pty.DiscardUnread();
     }
+    if (change.left && !m_watch.ClientPresent()) {
+        // A client that set the port exclusive and ended without clearing
+        // it (killed in the middle of an exchange) would otherwise keep
+        // everyone but root out of the port. (A client that has opened the
+        // port again meanwhile may have set the flag itself.)
+        m_pty.ClearAbandonedExclusive();
+    }
     if (change.left || change.arrived)
         m_assembler.Reset();
     if (change.arrived && m_faults.SendsUnsolicited()) {
