@@ -1,7 +1,6 @@
 #include "PortLinks.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,17 +20,15 @@ constexpr off_t kChangeByte = 1;
 // stopped in a debugger must not hang everyone else.
 constexpr auto kChangeWait = std::chrono::seconds(2);
 
-int OpenLockFile(int directoryFd, unsigned comNumber, UniqueFd& out)
+// The lock file of COMn, created where asked to. 0 or an errno value
+// (ENOENT: no simulator has held the number here).
+int OpenLockFile(int directoryFd, unsigned comNumber, bool create, UniqueFd& out)
 {
     const std::string name = comnames::PortLinkLockName(comNumber);
-    UniqueFd fd(::openat(directoryFd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0);
+    UniqueFd fd(::openat(directoryFd, name.c_str(), flags, 0600));
     if (!fd)
         return errno;
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0)
-        return errno;
-    if (!S_ISREG(st.st_mode))
-        return EINVAL;
     out = std::move(fd);
     return 0;
 }
@@ -107,16 +104,24 @@ LinkView::LinkView(int directoryFd, unsigned comNumber)
 {
     const std::string name = comnames::PortLinkName(comNumber);
     std::string target;
-    if (ReadLink(directoryFd, name, target) != 0)
-        return;  // no link: no lock file made either
-
     UniqueFd lockFile;
-    if ((m_error = OpenLockFile(directoryFd, comNumber, lockFile)) != 0 ||
-        (m_error = TakeByte(lockFile.Get(), kChangeByte, true)) != 0) {
+    m_error = OpenLockFile(directoryFd, comNumber, false, lockFile);
+    if (m_error == ENOENT) {
+        // No simulator has held the number here: no link, or a dead one
+        // (made by hand), which is removed like any other.
+        if (ReadLink(directoryFd, name, target) != 0) {
+            m_error = 0;
+            return;
+        }
+        m_error = OpenLockFile(directoryFd, comNumber, true, lockFile);
+    }
+    if (m_error == 0)
+        m_error = TakeByte(lockFile.Get(), kChangeByte, true);
+    if (m_error != 0) {
         m_state = State::Unknown;
         return;
     }
-    // Read again now that nobody can change it.
+    // Nobody can change the link now.
     if (ReadLink(directoryFd, name, target) != 0)
         return;
     bool held = false;
@@ -169,7 +174,7 @@ int PortLinkLease::Claim(int directoryFd, unsigned comNumber)
     if (!directory)
         return errno;
     UniqueFd lockFile;
-    if (const int error = OpenLockFile(directory.Get(), comNumber, lockFile); error != 0)
+    if (const int error = OpenLockFile(directory.Get(), comNumber, true, lockFile); error != 0)
         return error;
     if (const int error = TakeByte(lockFile.Get(), kChangeByte, true); error != 0)
         return error;

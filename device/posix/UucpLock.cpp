@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -47,8 +48,19 @@ std::optional<long> ParsePid(std::string_view text)
     return pid;
 }
 
+// What a lock file holds, and whether it was last written long enough ago
+// that a writer would have finished.
+struct LockContent {
+    std::string text;
+    bool settled = false;
+};
+
+// A program writes its lock right after creating it; one still empty after
+// this long belongs to a program that died in between.
+constexpr time_t kWriteGraceSeconds = 10;
+
 // 0 with the start of the file; ENOENT when it has just gone.
-int ReadLockText(const std::string& path, std::string& text)
+int ReadLock(const std::string& path, LockContent& content)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd)
@@ -58,9 +70,11 @@ int ReadLockText(const std::string& path, std::string& text)
     do
         n = ::read(fd.Get(), buffer, sizeof buffer);
     while (n < 0 && errno == EINTR);
-    if (n < 0)
+    struct stat st {};
+    if (n < 0 || ::fstat(fd.Get(), &st) != 0)
         return errno;
-    text.assign(buffer, static_cast<std::size_t>(n));
+    content.text.assign(buffer, static_cast<std::size_t>(n));
+    content.settled = st.st_mtime + kWriteGraceSeconds < ::time(nullptr);
     return 0;
 }
 
@@ -69,50 +83,20 @@ bool ProcessLives(long pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Fills a new lock file with this process's PID, readable by every program
-// that checks it, whatever the umask. 0 or an errno value.
-int WritePid(int fd)
+// Creates the lock and writes this process's PID into it. 0, EEXIST when a
+// lock is there, or another errno value.
+int CreateLock(const std::string& path)
 {
-    const std::string text = HdbText(::getpid());
-    ::fchmod(fd, 0644);
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    return n == static_cast<ssize_t>(text.size()) ? 0 : (n < 0 ? errno : EIO);
-}
-
-// The lock made under a temporary name of this thread, then linked into
-// place: for a file system without unnamed temporary files.
-int CreateThroughTemporaryName(const std::string& directory, const std::string& path)
-{
-    const std::string temporary = directory + "/LTMP." + std::to_string(::gettid());
-    ::unlink(temporary.c_str());  // left behind by a thread of that id that died
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd)
         return errno;
-    int error = WritePid(fd.Get());
-    fd.Reset();
-    if (error == 0 && ::link(temporary.c_str(), path.c_str()) != 0)
-        error = errno;
-    ::unlink(temporary.c_str());
-    return error;
-}
-
-// Creates the lock with its PID in one step, so that nobody ever reads an
-// empty lock: written as an unnamed file in the directory, then linked in.
-// 0, EEXIST when a lock is there, or another errno value.
-int CreateLock(const std::string& directory, const std::string& path)
-{
-    UniqueFd fd(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644));
-    if (!fd) {
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
-            return CreateThroughTemporaryName(directory, path);
-        return errno;
-    }
-    if (const int error = WritePid(fd.Get()); error != 0)
-        return error;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    const std::string text = HdbText(::getpid());
+    const ssize_t n = ::write(fd.Get(), text.data(), text.size());
+    if (n == static_cast<ssize_t>(text.size()))
         return 0;
-    return errno == ENOENT ? CreateThroughTemporaryName(directory, path) : errno;  // ENOENT: no /proc
+    const int error = n < 0 ? errno : EIO;
+    ::unlink(path.c_str());
+    return error;
 }
 
 }  // namespace
@@ -154,7 +138,7 @@ UucpLock::Result UucpLock::Acquire(const std::string& lockDirectory, const std::
         return Result::NoLocking;
     m_path = lockDirectory + "/" + FileName(canonicalPath);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int error = CreateLock(lockDirectory, m_path);
+        const int error = CreateLock(m_path);
         if (error == 0) {
             m_owned = true;
             m_ownerPid = ::getpid();
@@ -163,19 +147,22 @@ UucpLock::Result UucpLock::Acquire(const std::string& lockDirectory, const std::
         if (error != EEXIST)
             return Result::NoLocking;  // the directory is missing or not ours to write
 
-        std::string text;
-        const int readError = ReadLockText(m_path, text);
+        LockContent content;
+        const int readError = ReadLock(m_path, content);
         if (readError == ENOENT)
             continue;  // its holder has just removed it
-        const std::optional<long> pid = readError == 0 ? ParsePid(text) : std::nullopt;
-        if (!pid)
-            return Result::Held;  // nothing proves it stale: leave it alone
-        if (*pid == ::getpid())
+        const std::optional<long> pid = readError == 0 ? ParsePid(content.text) : std::nullopt;
+        const bool abandoned = readError == 0 && content.text.empty() && content.settled;
+        if (pid && *pid == ::getpid())
             return Result::AlreadyOurs;
-        if (ProcessLives(*pid)) {
+        if (pid && ProcessLives(*pid)) {
             m_holderPid = *pid;
             return Result::Held;
         }
+        // Nothing proves it stale (being written, or not a PID at all):
+        // leave it alone.
+        if (!pid && !abandoned)
+            return Result::Held;
         // Stale: its process has ended. Where it cannot be removed (another
         // user's lock in a sticky directory) nobody can lock the port.
         if (::unlink(m_path.c_str()) != 0 && errno != ENOENT)

@@ -9,6 +9,10 @@
 // through a port link or a /dev/serial/by-id link is locked by the device
 // behind it.
 //
+// A lock whose process has ended is stale and removed; so is one left empty
+// for seconds by a program that died between creating and writing it. A
+// lock that holds anything else is left alone and the port refused.
+//
 // A lock file holding this process's own PID is accepted as already held
 // by us and left in place, so that a caller may hold a port's lock across
 // several exchanges (each of which locks the port again) and the inner
@@ -34,7 +38,7 @@ public:
     UucpLock& operator=(const UucpLock&) = delete;
 
     // Locks the device at canonicalPath in lockDirectory (empty: no locking).
-    // A stale lock (its PID names no process) is removed first.
+    // A stale lock is removed first.
     Result Acquire(const std::string& lockDirectory, const std::string& canonicalPath);
 
     // Held: the lock file and the PID it names (0 when it names none that

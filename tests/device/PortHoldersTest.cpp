@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +176,7 @@ struct LockCase {
     bool refused;
     bool namesLiveHolder;    // refused: the holder's PID is the live one (else 0)
     const char* afterwards;  // "same": as it was; "none": removed
+    int ageSeconds = 0;      // how long ago the lock was last written
 };
 
 void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
@@ -190,6 +192,8 @@ TEST_P(UucpLockFile, IsRespectedWhileItsProcessLives)
     ended.Kill();
     const std::string before = c.contents(live.Pid(), dead);
     std::ofstream(LockPath()) << before;
+    const timeval written[2] = {{::time(nullptr) - c.ageSeconds, 0}, {::time(nullptr) - c.ageSeconds, 0}};
+    ASSERT_EQ(::utimes(LockPath().c_str(), written), 0);
 
     EXPECT_EQ(Press(), c.refused ? FALSE : TRUE);
     EXPECT_EQ(FileText(LockPath()), std::string(c.afterwards) == "same" ? before : "(none)");
@@ -215,7 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"HeldByALiveProcessUnpadded",
                  [](pid_t live, pid_t) { return std::to_string(live) + "\n"; }, true, true, "same"},
         LockCase{"UnreadableIsNotTakenForStale", [](pid_t, pid_t) { return std::string("lock\n"); },
-                 true, false, "same"},
+                 true, false, "same", 3600},
+        LockCase{"EmptyWhileItsWriterWrites", [](pid_t, pid_t) { return std::string(); }, true, false,
+                 "same"},
+        LockCase{"EmptyForAMinuteIsStale", [](pid_t, pid_t) { return std::string(); }, false, false,
+                 "none", 60},
         LockCase{"StaleFromAnEndedProcess", [](pid_t, pid_t dead) { return HdbPid(dead); }, false,
                  false, "none"},
         LockCase{"OurOwnIsKeptForItsOuterHolder", [](pid_t, pid_t) { return HdbPid(::getpid()); },
