@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     }
 
     // The reader of the ready line may be gone long before we stop; a write to
-    // stdout must not kill the simulator then.
+    // stdout must not kill the simulator then. (Once serving, StopSignals
+    // takes SIGPIPE and tells such a one from a stop request.)
     std::signal(SIGPIPE, SIG_IGN);
     try {
         return RunSimulator(*parsed.options);

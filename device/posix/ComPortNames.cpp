@@ -1,10 +1,8 @@
 #include "ComPortNames.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 
 namespace comnames {
@@ -88,84 +86,19 @@ std::string PortLinkDirectory()
     return "/tmp/vadire-" + std::to_string(::getuid()) + "/ports";
 }
 
-namespace {
-
-// A directory of ours that nobody else can change: owned by this user,
-// writable by nobody else.
-int CheckPrivateDirectory(const std::string& directory)
+std::string PortLinkName(unsigned comNumber)
 {
-    struct stat st {};
-    if (::lstat(directory.c_str(), &st) != 0)
-        return errno;
-    if (!S_ISDIR(st.st_mode))
-        return ENOTDIR;
-    if (st.st_uid != ::getuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return EACCES;
-    return 0;
+    return "COM" + std::to_string(comNumber);
 }
 
-std::string ParentOf(const std::string& directory)
+std::string PortLinkLockName(unsigned comNumber)
 {
-    const std::string::size_type slash = directory.find_last_of('/');
-    return (slash == std::string::npos || slash == 0) ? std::string() : directory.substr(0, slash);
-}
-
-}  // namespace
-
-int CheckPortLinkDirectory(const std::string& directory)
-{
-    // The parent too: whoever can write there could swap the directory for
-    // another after it was checked.
-    if (int error = CheckPrivateDirectory(directory); error != 0)
-        return error;
-    const std::string parent = ParentOf(directory);
-    return parent.empty() ? 0 : CheckPrivateDirectory(parent);
-}
-
-int EnsurePortLinkDirectory(const std::string& directory)
-{
-    const std::string parent = ParentOf(directory);
-    if (!parent.empty() && ::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    return CheckPortLinkDirectory(directory);
+    return PortLinkName(comNumber) + ".lock";
 }
 
 std::string PortLinkPath(const std::string& directory, unsigned comNumber)
 {
-    return directory + "/COM" + std::to_string(comNumber);
-}
-
-int ResolveComPort(unsigned comNumber, std::string& devicePath, const std::string& devRoot)
-{
-    const std::string directory = PortLinkDirectory();
-    if (CheckPortLinkDirectory(directory) == 0) {
-        const std::string link = PortLinkPath(directory, comNumber);
-        struct stat st {};
-        if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            devicePath = link;
-            return 0;
-        }
-    }
-    const std::string tty = FixedTableTtyName(comNumber);
-    if (tty.empty())
-        return ENOENT;
-    devicePath = devRoot + "/" + tty;
-    return 0;
-}
-
-int ResolveOpenPath(const char* path, std::string& openPath)
-{
-    const std::string_view text = path;
-    if (!HasComDevicePrefix(text)) {
-        openPath = text;
-        return 0;
-    }
-    const auto number = ParseComDevicePath(text);
-    if (!number)
-        return ENOENT;
-    return ResolveComPort(*number, openPath);
+    return directory + "/" + PortLinkName(comNumber);
 }
 
 }  // namespace comnames

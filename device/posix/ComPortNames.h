@@ -2,9 +2,10 @@
 // resolved here, and port discovery and the terminal simulator use the same
 // table and the same per-user link directory, so all three agree on what
 // COMn means:
-//   1. a symbolic link named COMn in the port-link directory,
+//   1. a live symbolic link named COMn in the port-link directory,
 //   2. else the fixed table below,
 //   3. else there is no such port.
+// PortTarget.h resolves a path this way; PortLinks.h tells a live link.
 #pragma once
 
 #include <optional>
@@ -32,25 +33,12 @@ std::optional<unsigned> FixedTableNumber(std::string_view ttyName);
 // $XDG_RUNTIME_DIR/vadire/ports, or /tmp/vadire-<uid>/ports without it.
 std::string PortLinkDirectory();
 
-// 0 when the directory exists, belongs to this user and nobody else can
-// write to it; otherwise an errno value (ENOENT missing, EACCES unsafe).
-int CheckPortLinkDirectory(const std::string& directory);
-
-// Creates the directory (and its parent) with mode 0700 where missing, then
-// checks it as above. 0 or an errno value.
-int EnsurePortLinkDirectory(const std::string& directory);
+// "COMn", the link's name in the port-link directory, and "COMn.lock", the
+// lock file beside it (see PortLinks.h).
+std::string PortLinkName(unsigned comNumber);
+std::string PortLinkLockName(unsigned comNumber);
 
 // "<directory>/COMn".
 std::string PortLinkPath(const std::string& directory, unsigned comNumber);
-
-// The device to open for COMn: the link in the port-link directory (when the
-// directory is safe and the link exists), else the fixed-table device under
-// devRoot. 0 and the path, or ENOENT.
-int ResolveComPort(unsigned comNumber, std::string& devicePath,
-                   const std::string& devRoot = "/dev");
-
-// The path to open for any path the serial layer is given: COM paths are
-// resolved as above, everything else is taken as a file-system path.
-int ResolveOpenPath(const char* path, std::string& openPath);
 
 }  // namespace comnames

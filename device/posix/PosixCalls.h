@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <memory>
+#include <string>
 
 class ISerialOs;
 
@@ -28,5 +29,7 @@ public:
 // The calls as the C library makes them.
 PosixCalls& SystemPosixCalls();
 
-// A POSIX serial backend over other calls.
-std::unique_ptr<ISerialOs> MakePosixSerialOs(PosixCalls& calls);
+// A POSIX serial backend over other calls, taking UUCP lock files in
+// lockDirectory (empty: none). SystemSerialOs uses the system's calls and
+// DefaultUucpLockDirectory() (UucpLock.h).
+std::unique_ptr<ISerialOs> MakePosixSerialOs(PosixCalls& calls, std::string lockDirectory);

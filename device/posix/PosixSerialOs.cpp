@@ -1,13 +1,10 @@
 // The serial backend for Linux and other POSIX systems: ttys and ptys
 // through termios, with Windows semantics where the link relies on them
 // (exclusive open, time-outs, the whole buffer written).
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -15,66 +12,22 @@
 #include <map>
 #include <mutex>
 
-#include "ComPortNames.h"
+#include "PortHolder.h"
 #include "PosixCalls.h"
+#include "PosixLineSettings.h"
+#include "PosixPortOpen.h"
 #include "SerialOs.h"
+#include "UucpLock.h"
 
 namespace {
 
 thread_local DWORD t_lastError = 0;
+thread_local SPortHolder t_lastHolder;
 
 bool Fail(int error)
 {
     t_lastError = static_cast<DWORD>(error);
     return false;
-}
-
-struct SpeedEntry {
-    speed_t code;
-    DWORD baud;
-};
-
-constexpr SpeedEntry kSpeeds[] = {
-    {B50, 50},         {B75, 75},         {B110, 110},       {B134, 134},       {B150, 150},
-    {B200, 200},       {B300, 300},       {B600, 600},       {B1200, 1200},     {B1800, 1800},
-    {B2400, 2400},     {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
-    {B57600, 57600},   {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600},
-};
-
-DWORD BaudOf(speed_t code)
-{
-    for (const SpeedEntry& e : kSpeeds)
-        if (e.code == code)
-            return e.baud;
-    return 0;
-}
-
-bool SpeedOf(DWORD baud, speed_t& code)
-{
-    for (const SpeedEntry& e : kSpeeds)
-        if (e.baud == baud) {
-            code = e.code;
-            return true;
-        }
-    return false;
-}
-
-tcflag_t ByteSizeFlag(BYTE size)
-{
-    switch (size) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
-    }
-}
-
-// The fields a termios has; the others keep what the caller passed.
-bool EssentialsMatch(const termios& wanted, const termios& got)
-{
-    const tcflag_t mask = CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS;
-    return (wanted.c_cflag & mask) == (got.c_cflag & mask) &&
-           cfgetospeed(&wanted) == cfgetospeed(&got);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -94,41 +47,25 @@ int MillisUntil(Clock::time_point deadline)
 
 class PosixSerialOs final : public ISerialOs {
 public:
-    explicit PosixSerialOs(PosixCalls& calls) : m_sys(calls) {}
+    PosixSerialOs(PosixCalls& calls, std::string lockDirectory)
+        : m_sys(calls), m_lockDirectory(std::move(lockDirectory))
+    {
+    }
 
     HANDLE OpenPort(const char* path) override
     {
-        std::string openPath;
-        if (int error = comnames::ResolveOpenPath(path, openPath); error != 0) {
+        SOpenedPort opened;
+        if (const int error = OpenPortExclusively(m_sys, path, m_lockDirectory, opened, t_lastHolder);
+            error != 0) {
             Fail(error);
             return INVALID_HANDLE_VALUE;
         }
-        const int fd = m_sys.open(openPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            Fail(errno);
-            return INVALID_HANDLE_VALUE;
-        }
-        // Exclusive like a Windows port opened without sharing: the advisory
-        // lock keeps out every program that locks as we do, TIOCEXCL keeps out
-        // other opens of the tty by anyone but root.
-        if (m_sys.flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = (errno == EWOULDBLOCK) ? EACCES : errno;
-            m_sys.close(fd);
-            Fail(error);
-            return INVALID_HANDLE_VALUE;
-        }
-        if (m_sys.ioctl(fd, TIOCEXCL, nullptr) != 0 && errno != ENOTTY) {
-            const int error = errno == EBUSY ? EACCES : errno;
-            m_sys.close(fd);
-            Fail(error);
-            return INVALID_HANDLE_VALUE;
-        }
-        // A freshly opened port starts with an empty input queue, as on a
-        // real line; a pty would otherwise keep what the last user left.
-        m_sys.tcflush(fd, TCIFLUSH);
         std::lock_guard lock(m_mutex);
-        m_timeouts[fd] = CommTimeouts{};
-        return fd;
+        PortRecord& record = m_ports[opened.fd];
+        record = PortRecord{};
+        record.exclusiveSetHere = opened.exclusiveSetHere;
+        record.lock = std::move(opened.lock);
+        return opened.fd;
     }
 
     bool GetLineState(HANDLE port, CommState& state) override
@@ -136,22 +73,7 @@ public:
         termios tio {};
         if (m_sys.tcgetattr(port, &tio) != 0)
             return Fail(errno);
-        state.BaudRate = BaudOf(cfgetospeed(&tio));
-        switch (tio.c_cflag & CSIZE) {
-        case CS5: state.ByteSize = 5; break;
-        case CS6: state.ByteSize = 6; break;
-        case CS7: state.ByteSize = 7; break;
-        default: state.ByteSize = 8; break;
-        }
-        state.fParity = (tio.c_iflag & INPCK) != 0;
-        state.Parity = (tio.c_cflag & PARENB) == 0 ? 0 : ((tio.c_cflag & PARODD) != 0 ? 1 : 2);
-        state.StopBits = (tio.c_cflag & CSTOPB) != 0 ? 2 : 0;
-        state.fOutxCtsFlow = (tio.c_cflag & CRTSCTS) != 0;
-        state.fOutX = (tio.c_iflag & IXON) != 0;
-        state.fInX = (tio.c_iflag & IXOFF) != 0;
-        state.XonChar = static_cast<char>(tio.c_cc[VSTART]);
-        state.XoffChar = static_cast<char>(tio.c_cc[VSTOP]);
-        state.EofChar = static_cast<char>(tio.c_cc[VEOF]);
+        ReadLineSettings(tio, state);
         return true;
     }
 
@@ -160,38 +82,10 @@ public:
         termios tio {};
         if (m_sys.tcgetattr(port, &tio) != 0)
             return Fail(errno);
-        speed_t speed {};
-        if (!SpeedOf(state.BaudRate, speed) || state.ByteSize < 5 || state.ByteSize > 8 ||
-            state.Parity > 2 || state.StopBits == 1 || state.StopBits > 2)
+        if (!WriteLineSettings(state, tio))
             return Fail(EINVAL);
-
-        // Raw: no canonical mode, echo, signals or output processing.
-        // Modem-control handling (HUPCL, DTR/RTS) stays as the driver had it.
-        cfmakeraw(&tio);
-        tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-        tio.c_cflag |= ByteSizeFlag(state.ByteSize) | CREAD | CLOCAL;
-        if (state.Parity != 0)
-            tio.c_cflag |= PARENB | (state.Parity == 1 ? PARODD : 0);
-        if (state.StopBits == 2)
-            tio.c_cflag |= CSTOPB;
-        if (state.fOutxCtsFlow)
-            tio.c_cflag |= CRTSCTS;
-        tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-        if (state.fOutX)
-            tio.c_iflag |= IXON;
-        if (state.fInX)
-            tio.c_iflag |= IXOFF;
-        // cfmakeraw asks for one byte per read; reads here never wait in
-        // the driver, the time-outs decide.
-        tio.c_cc[VMIN] = 0;
-        tio.c_cc[VTIME] = 0;
-        cfsetispeed(&tio, speed);
-        cfsetospeed(&tio, speed);
         if (m_sys.tcsetattr(port, TCSANOW, &tio) != 0)
             return Fail(errno);
-
-        // tcsetattr succeeds when any part applies; a device that refuses
-        // the byte size, parity or speed must not pass for one that took it.
         termios now {};
         if (m_sys.tcgetattr(port, &now) != 0)
             return Fail(errno);
@@ -203,20 +97,20 @@ public:
     bool GetTimeouts(HANDLE port, CommTimeouts& timeouts) override
     {
         std::lock_guard lock(m_mutex);
-        auto it = m_timeouts.find(port);
-        if (it == m_timeouts.end())
+        auto it = m_ports.find(port);
+        if (it == m_ports.end())
             return Fail(EBADF);
-        timeouts = it->second;
+        timeouts = it->second.timeouts;
         return true;
     }
 
     bool SetTimeouts(HANDLE port, const CommTimeouts& timeouts) override
     {
         std::lock_guard lock(m_mutex);
-        auto it = m_timeouts.find(port);
-        if (it == m_timeouts.end())
+        auto it = m_ports.find(port);
+        if (it == m_ports.end())
             return Fail(EBADF);
-        it->second = timeouts;
+        it->second.timeouts = timeouts;
         return true;
     }
 
@@ -302,14 +196,21 @@ public:
 
     void ClosePort(HANDLE port) override
     {
+        PortRecord record;
         {
             std::lock_guard lock(m_mutex);
-            m_timeouts.erase(port);
+            if (auto it = m_ports.find(port); it != m_ports.end()) {
+                record = std::move(it->second);
+                m_ports.erase(it);
+            }
         }
-        // Clear the exclusive flag first: it belongs to the tty, not to this
-        // descriptor, and would otherwise keep others out after the close.
-        m_sys.ioctl(port, TIOCNXCL, nullptr);
+        // The exclusive flag belongs to the tty, not to this descriptor: it
+        // would keep others out after the close. Cleared only where this
+        // backend set it, never another holder's.
+        if (record.exclusiveSetHere)
+            m_sys.ioctl(port, TIOCNXCL, nullptr);
         m_sys.close(port);
+        // The UUCP lock goes with the record, once the port is closed.
     }
 
     void Pause(DWORD milliseconds) override
@@ -361,20 +262,32 @@ private:
         }
     }
 
+    struct PortRecord {
+        CommTimeouts timeouts;
+        bool exclusiveSetHere = false;
+        UucpLock lock;
+    };
+
     PosixCalls& m_sys;
+    const std::string m_lockDirectory;
     std::mutex m_mutex;
-    std::map<HANDLE, CommTimeouts> m_timeouts;
+    std::map<HANDLE, PortRecord> m_ports;
 };
 
 }  // namespace
 
 ISerialOs& SystemSerialOs()
 {
-    static PosixSerialOs os(SystemPosixCalls());
+    static PosixSerialOs os(SystemPosixCalls(), DefaultUucpLockDirectory());
     return os;
 }
 
-std::unique_ptr<ISerialOs> MakePosixSerialOs(PosixCalls& calls)
+std::unique_ptr<ISerialOs> MakePosixSerialOs(PosixCalls& calls, std::string lockDirectory)
 {
-    return std::make_unique<PosixSerialOs>(calls);
+    return std::make_unique<PosixSerialOs>(calls, std::move(lockDirectory));
+}
+
+SPortHolder LastPortHolder()
+{
+    return t_lastHolder;
 }

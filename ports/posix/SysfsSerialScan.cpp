@@ -1,5 +1,6 @@
 #include "SysfsSerialScan.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -16,6 +17,10 @@
 
 #include "ComPortNames.h"
 #include "GbkText.h"
+#include "LinkDirectory.h"
+#include "PortLinks.h"
+#include "RecordLimits.h"
+#include "UniqueFd.h"
 
 namespace fs = std::filesystem;
 
@@ -49,22 +54,6 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int fd) : m_fd(fd) {}
-    ~CFileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The kernel creates ttyS nodes for UARTs that are not there (a "type" of
 // 0, no UART behind it). Older kernels have no "type" attribute; then the
 // node itself is asked. A node that cannot be asked is not listed.
@@ -74,7 +63,7 @@ bool HasUart(const fs::path& ttyDir, const std::string& devNode)
         if (const std::optional<long> value = ParseLong(*type))
             return *value != 0;
     }
-    const CFileDescriptor fd(::open(devNode.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd fd(::open(devNode.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         return false;
     serial_struct info{};
@@ -150,12 +139,14 @@ std::string DescribeDevice(const std::string& ttyName, const std::string& driver
     return "Communications Port";
 }
 
+// A long description (USB strings may take 126 characters each) is cut so
+// the friendly name still fits; the port is listed either way.
 SDeviceRecord NamedRecord(std::string devicePath, const std::string& description,
                           unsigned comNumber, std::optional<std::string> location)
 {
-    return SDeviceRecord{std::move(devicePath),
-                         description + " (COM" + std::to_string(comNumber) + ")", description,
-                         std::move(location)};
+    const std::string suffix = " (COM" + std::to_string(comNumber) + ")";
+    std::string fitted = FitDescription(description, suffix);
+    return SDeviceRecord{std::move(devicePath), fitted + suffix, fitted, std::move(location)};
 }
 
 void AddSysfsTtys(const std::string& sysfsRoot, const std::string& devRoot,
@@ -190,30 +181,35 @@ void AddSysfsTtys(const std::string& sysfsRoot, const std::string& devRoot,
     }
 }
 
-// COMn links whose target exists. A link takes the place of the fixed-table
-// device of its number.
+// Live COMn links whose target exists (PortLinks.h); a dead link met here
+// is removed. A link takes the place of the fixed-table device of its number.
 void AddPortLinks(const std::string& linkDirectory, std::map<unsigned, SDeviceRecord>& byNumber)
 {
-    if (linkDirectory.empty() || comnames::CheckPortLinkDirectory(linkDirectory) != 0)
+    UniqueFd directory;
+    if (linkDirectory.empty() || portlinks::OpenLinkDirectory(linkDirectory, directory) != 0)
         return;
-    std::error_code error;
-    for (fs::directory_iterator it(linkDirectory, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    // The names, read through a descriptor of the checked directory itself.
+    DIR* listing = ::fdopendir(::fcntl(directory.Get(), F_DUPFD_CLOEXEC, 0));
+    if (listing == nullptr)
+        return;
+    std::vector<unsigned> numbers;
+    while (const dirent* entry = ::readdir(listing)) {
         // "COM5" only: the number must give back this very name.
+        const std::string name = entry->d_name;
         const std::optional<unsigned> number = comnames::ParseComDevicePath("\\\\.\\" + name);
-        if (!number || *number == 0)
-            continue;
-        const std::string linkPath = comnames::PortLinkPath(linkDirectory, *number);
-        if (fs::path(linkPath).filename() != it->path().filename())
-            continue;
-        struct stat linkStat {};
+        if (number && *number != 0 && comnames::PortLinkName(*number) == name)
+            numbers.push_back(*number);
+    }
+    ::closedir(listing);
+
+    for (unsigned number : numbers) {
+        const portlinks::LinkView link(directory.Get(), number);
         struct stat targetStat {};
-        if (::lstat(linkPath.c_str(), &linkStat) != 0 || !S_ISLNK(linkStat.st_mode) ||
-            ::stat(linkPath.c_str(), &targetStat) != 0)
+        if (link.GetState() != portlinks::LinkView::State::Live ||
+            ::fstatat(directory.Get(), comnames::PortLinkName(number).c_str(), &targetStat, 0) != 0)
             continue;
-        byNumber.insert_or_assign(*number,
-                                  NamedRecord(linkPath, "Virtual serial port", *number, std::nullopt));
+        byNumber.insert_or_assign(number, NamedRecord(comnames::PortLinkPath(linkDirectory, number),
+                                                      "Virtual serial port", number, std::nullopt));
     }
 }
 
@@ -229,7 +225,12 @@ std::vector<SDeviceRecord> ScanSerialDevices(const std::string& sysfsRoot,
 
     std::vector<SDeviceRecord> devices;
     devices.reserve(byNumber.size());
-    for (auto& [number, device] : byNumber)
-        devices.push_back(std::move(device));
+    for (auto& [number, device] : byNumber) {
+        // A path the detail buffer cannot hold (a port link below a very
+        // long XDG_RUNTIME_DIR, say) would fail discovery as a whole: that
+        // one port is left out instead.
+        if (DevicePathFits(device.m_strDevicePath))
+            devices.push_back(std::move(device));
+    }
     return devices;
 }

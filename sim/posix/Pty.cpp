@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <cerrno>
 
+#include "DeviceUsers.h"
 #include "SystemError.h"
 
 namespace {
@@ -106,4 +108,16 @@ void Pty::DiscardUnread()
     // and what is still queued behind it.
     if (::tcflush(m_slaveKeeper.Get(), TCIFLUSH) != 0)
         throw SystemError("cannot discard unread bytes on " + m_slavePath, errno);
+}
+
+void Pty::ClearAbandonedExclusive()
+{
+    int exclusive = 0;
+    if (::ioctl(m_slaveKeeper.Get(), TIOCGEXCL, &exclusive) != 0)
+        throw SystemError("cannot read the exclusive flag of " + m_slavePath, errno);
+    // Its holder may still be there, its open counted as another's.
+    if (exclusive == 0 || OpenedByAnotherProcess(m_slavePath))
+        return;
+    if (::ioctl(m_slaveKeeper.Get(), TIOCNXCL) != 0)
+        throw SystemError("cannot clear the exclusive flag of " + m_slavePath, errno);
 }

@@ -35,6 +35,10 @@ public:
     // close, normally well before a reopening client pauses and reads.
     void DiscardUnread();
 
+    // Clears the exclusive flag (TIOCEXCL) a client left on the port when
+    // it ended, unless another process still holds the port.
+    void ClearAbandonedExclusive();
+
 private:
     UniqueFd m_master;
     UniqueFd m_slaveKeeper;

@@ -13,6 +13,7 @@
 #include "ClientWatch.h"
 #include "ComPortNames.h"
 #include "FaultPlan.h"
+#include "LinkDirectory.h"
 #include "PortLinkClaim.h"
 #include "Pty.h"
 #include "ReplySchedule.h"
@@ -24,17 +25,17 @@
 
 namespace {
 
-std::string PreparePortLinkDirectory()
+UniqueFd PreparePortLinkDirectory(const std::string& directory)
 {
-    const std::string directory = comnames::PortLinkDirectory();
-    const int err = comnames::EnsurePortLinkDirectory(directory);
+    UniqueFd fd;
+    const int err = portlinks::CreateLinkDirectory(directory, fd);
     if (err == EACCES || err == ENOTDIR)
         throw SimError("port-link directory " + directory +
                        " is unsafe: it must be a directory owned by you that nobody else can "
                        "write to; refusing to run");
     if (err != 0)
         throw SystemError("cannot create port-link directory " + directory, err);
-    return directory;
+    return fd;
 }
 
 Responder MakeResponder(const SimOptions& options)
@@ -47,7 +48,7 @@ Responder MakeResponder(const SimOptions& options)
 }
 
 // Waits out the time a cut line stays away. True when a stop signal came.
-bool StoppedWhileDown(const StopSignals& stop, unsigned downMs)
+bool StoppedWhileDown(StopSignals& stop, unsigned downMs)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(downMs);
     for (;;) {
@@ -55,8 +56,10 @@ bool StoppedWhileDown(const StopSignals& stop, unsigned downMs)
             until - std::chrono::steady_clock::now());
         pollfd p{stop.Fd(), POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-        if (ready > 0)
+        if (ready > 0 && stop.Arrived())
             return true;
+        if (ready > 0)
+            continue;
         if (ready == 0)
             return false;
         if (errno != EINTR)
@@ -69,16 +72,20 @@ bool StoppedWhileDown(const StopSignals& stop, unsigned downMs)
 int RunSimulator(const SimOptions& options)
 {
     StopSignals stop;
-    const std::string directory = PreparePortLinkDirectory();
+    const std::string directory = comnames::PortLinkDirectory();
+    const UniqueFd directoryFd = PreparePortLinkDirectory(directory);
     std::unique_ptr<WireLogFile> log;
     if (!options.logPath.empty())
         log = std::make_unique<WireLogFile>(options.logPath);
 
-    // The terminal and the fault's line count carry on over a hang-up; the
-    // line (pseudo-terminal, port link, replies on their way) does not.
+    // The number, the terminal and the fault's line count carry on over a
+    // hang-up; the line (pseudo-terminal, port link, replies on their way)
+    // does not.
+    PortLinkClaim claim(directoryFd.Get(), directory, options.comNumber);
+    if (!claim.Note().empty())
+        std::fprintf(stderr, "vadire-terminal-sim: note: %s\n", claim.Note().c_str());
     Responder responder = MakeResponder(options);
     FaultPlan faults(options.fault, options.faultOn);
-    std::optional<unsigned> comNumber = options.comNumber;
 
     for (bool first = true;; first = false) {
         {
@@ -89,11 +96,9 @@ int RunSimulator(const SimOptions& options)
                              "vadire-terminal-sim: warning: %s; bytes a client leaves unread will "
                              "not be discarded when it closes the port\n",
                              watch.Problem().c_str());
-
-            PortLinkClaim claim(directory, pty.SlavePath(), comNumber);
-            if (first && !claim.Note().empty())
-                std::fprintf(stderr, "vadire-terminal-sim: note: %s\n", claim.Note().c_str());
-            comNumber = claim.ComNumber();
+            // Goes before the pseudo-terminal does, so nobody opens the old
+            // device any more; its closing then makes the client's port fail.
+            const LinkedPort linked(claim, pty.SlavePath());
 
             ReplySchedule schedule(std::chrono::milliseconds(options.delayMs),
                                    options.wireTiming ? ReplySchedule::kWireBytesPerSecond : 0);
@@ -110,14 +115,11 @@ int RunSimulator(const SimOptions& options)
             const Server::End end =
                 Server(pty, watch, stop, responder, faults, schedule, log.get()).Run();
             if (end == Server::End::Stopped)
-                return 0;
-            // Leaving this scope removes the port link first, so nobody opens
-            // the old device any more, then closes the pseudo-terminal, which
-            // makes the client's port fail.
+                return stop.ExitStatus();
         }
-        std::fprintf(stderr, "vadire-terminal-sim: COM%u hung up; back in %u ms\n", *comNumber,
-                     options.downMs);
+        std::fprintf(stderr, "vadire-terminal-sim: COM%u hung up; back in %u ms\n",
+                     claim.ComNumber(), options.downMs);
         if (StoppedWhileDown(stop, options.downMs))
-            return 0;
+            return stop.ExitStatus();
     }
 }

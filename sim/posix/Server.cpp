@@ -17,7 +17,7 @@ enum PollSlot { kStopSlot, kPortSlot, kWatchSlot, kSlotCount };
 
 }  // namespace
 
-Server::Server(Pty& pty, ClientWatch& watch, const StopSignals& stop, Responder& responder,
+Server::Server(Pty& pty, ClientWatch& watch, StopSignals& stop, Responder& responder,
                FaultPlan& faults, ReplySchedule& schedule, WireLogFile* log)
     : m_pty(pty), m_watch(watch), m_stop(stop), m_responder(responder), m_faults(faults),
       m_schedule(schedule), m_log(log),
@@ -69,7 +69,7 @@ bool Server::WaitForWork()
             return false;
         throw SystemError("cannot wait for the port", errno);
     }
-    if (fds[kStopSlot].revents != 0)
+    if (fds[kStopSlot].revents != 0 && m_stop.Arrived())
         return true;
     if (fds[kPortSlot].revents & POLLHUP) {
         // Cannot happen while the slave is held open; should it anyway, pace
@@ -92,6 +92,13 @@ void Server::TakeInput()
     if (change.left) {
         m_schedule.DropDue(receivedAt);
         m_pty.DiscardUnread();
+    }
+    if (change.left && !m_watch.ClientPresent()) {
+        // A client that set the port exclusive and ended without clearing
+        // it (killed in the middle of an exchange) would otherwise keep
+        // everyone but root out of the port. (A client that has opened the
+        // port again meanwhile may have set the flag itself.)
+        m_pty.ClearAbandonedExclusive();
     }
     if (change.left || change.arrived)
         m_assembler.Reset();

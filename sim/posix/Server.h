@@ -22,7 +22,7 @@ public:
 
     // log may be null (no wire log). The responder and the fault plan outlive
     // the server: the terminal and its line count carry on over a hang-up.
-    Server(Pty& pty, ClientWatch& watch, const StopSignals& stop, Responder& responder,
+    Server(Pty& pty, ClientWatch& watch, StopSignals& stop, Responder& responder,
            FaultPlan& faults, ReplySchedule& schedule, WireLogFile* log);
 
     End Run();  // throws SimError
@@ -38,7 +38,7 @@ private:
 
     Pty& m_pty;
     ClientWatch& m_watch;
-    const StopSignals& m_stop;
+    StopSignals& m_stop;
     Responder& m_responder;
     FaultPlan& m_faults;
     ReplySchedule& m_schedule;

@@ -1,13 +1,18 @@
 // COM names on Linux: the fixed table both ways, the link directory and its
-// safety checks, and how a "\\.\COMn" path is resolved.
+// safety checks, live and dead links, and how a "\\.\COMn" path is resolved.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "ComPortNames.h"
+#include "HolderProcess.h"
+#include "LinkDirectory.h"
+#include "LiveLink.h"
+#include "PortTarget.h"
 #include "TempDir.h"
 
 namespace {
@@ -60,16 +65,31 @@ class PortLinkDirectory : public ::testing::Test {
 protected:
     ScopedRuntimeDir runtime;
     std::string dir = comnames::PortLinkDirectory();
+
+    static std::string Resolve(const char* path)
+    {
+        SPortTarget target;
+        const int error = ResolvePortTarget(path, target);
+        return error == 0 ? target.devicePath : "error " + std::to_string(error);
+    }
+    bool LinkExists(unsigned comNumber) const
+    {
+        struct stat st {};
+        return ::lstat(comnames::PortLinkPath(dir, comNumber).c_str(), &st) == 0;
+    }
 };
 
 TEST_F(PortLinkDirectory, LivesUnderTheRuntimeDirectoryAndIsCreatedPrivate)
 {
     EXPECT_EQ(dir, runtime.Path() + "/vadire/ports");
-    EXPECT_EQ(comnames::CheckPortLinkDirectory(dir), ENOENT);
-    ASSERT_EQ(comnames::EnsurePortLinkDirectory(dir), 0);
-    struct stat st {};
-    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    UniqueFd fd;
+    EXPECT_EQ(portlinks::OpenLinkDirectory(dir, fd), ENOENT);
+    ASSERT_EQ(portlinks::CreateLinkDirectory(dir, fd), 0);
+    for (const std::string& path : {dir, runtime.Path() + "/vadire"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << path;
+    }
 }
 
 TEST_F(PortLinkDirectory, WithoutRuntimeDirectoryFallsBackToTmpPerUser)
@@ -78,40 +98,123 @@ TEST_F(PortLinkDirectory, WithoutRuntimeDirectoryFallsBackToTmpPerUser)
     EXPECT_EQ(comnames::PortLinkDirectory(), "/tmp/vadire-" + std::to_string(::getuid()) + "/ports");
 }
 
-TEST_F(PortLinkDirectory, ALinkNamesTheDeviceAndAWritableDirectoryIsIgnored)
+TEST_F(PortLinkDirectory, ALiveLinkNamesItsTargetUntilItsOwnerLetsGo)
 {
-    ASSERT_EQ(comnames::EnsurePortLinkDirectory(dir), 0);
-    ASSERT_EQ(::symlink("/dev/null", (dir + "/COM5").c_str()), 0);
-
-    std::string path;
-    ASSERT_EQ(comnames::ResolveOpenPath("\\\\.\\COM5", path), 0);
-    EXPECT_EQ(path, dir + "/COM5");
-
-    // Others may write into the directory: its links are not trusted.
-    ::chmod(dir.c_str(), 0777);
-    EXPECT_EQ(comnames::CheckPortLinkDirectory(dir), EACCES);
-    EXPECT_EQ(comnames::EnsurePortLinkDirectory(dir), EACCES);
-    ASSERT_EQ(comnames::ResolveOpenPath("\\\\.\\COM5", path), 0);
-    EXPECT_EQ(path, "/dev/ttyS4");
-
-    // The same when only the parent is open to others: whoever can write
-    // there could swap the directory after it was checked.
-    ::chmod(dir.c_str(), 0700);
-    ASSERT_EQ(comnames::CheckPortLinkDirectory(dir), 0);
-    ::chmod((runtime.Path() + "/vadire").c_str(), 0777);
-    EXPECT_EQ(comnames::CheckPortLinkDirectory(dir), EACCES);
+    {
+        const portlinks::PortLinkLease lease = LeaseLiveLink(5, "/dev/null");
+        SPortTarget target;
+        ASSERT_EQ(ResolvePortTarget("\\\\.\\COM5", target), 0);
+        EXPECT_EQ(target.devicePath, "/dev/null");
+        ASSERT_TRUE(target.link.has_value());
+        EXPECT_TRUE(target.link->OwnerAlive());
+    }
+    EXPECT_FALSE(LinkExists(5));
+    EXPECT_EQ(Resolve("\\\\.\\COM5"), "/dev/ttyS4");
 }
+
+// A link whose owner has ended without removing it: the table's device
+// again, and the link is gone.
+struct DeadLinkCase {
+    const char* name;
+    void (*leave)(const std::string& link);
+};
+
+void PrintTo(const DeadLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class DeadLink : public PortLinkDirectory, public ::testing::WithParamInterface<DeadLinkCase> {};
+
+TEST_P(DeadLink, IsRemovedAndNeverFollowed)
+{
+    UniqueFd fd;
+    ASSERT_EQ(portlinks::CreateLinkDirectory(dir, fd), 0);
+    GetParam().leave(comnames::PortLinkPath(dir, 5));
+    ASSERT_TRUE(LinkExists(5));
+
+    EXPECT_EQ(Resolve("\\\\.\\COM5"), "/dev/ttyS4");
+    EXPECT_FALSE(LinkExists(5));
+    EXPECT_EQ(Resolve("\\\\.\\COM200"), "error " + std::to_string(ENOENT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DeadLink,
+    ::testing::Values(
+        DeadLinkCase{"OwnerKilled",
+                     [](const std::string&) {
+                         HolderProcess owner([] {
+                             // Held until the process ends, as a simulator holds it.
+                             new portlinks::PortLinkLease(LeaseLiveLink(5, "/dev/zero"));
+                             return 0;
+                         });
+                         owner.Kill();
+                     }},
+        DeadLinkCase{"NeverOwned",
+                     [](const std::string& link) { ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The directory is opened once, without following a symbolic link in its
+// place, and checked on that descriptor; the link is read relative to it.
+// Whoever could change the directory could also swap it between a check
+// and a use, so a directory such as these is not read at all.
+struct UnsafeCase {
+    const char* name;
+    std::string (*spoil)(const std::string& dir);  // the path changed
+    int error;
+};
+
+void PrintTo(const UnsafeCase& c, std::ostream* os) { *os << c.name; }
+
+std::string ParentOf(const std::string& dir)
+{
+    return dir.substr(0, dir.find_last_of('/'));
+}
+
+void SwapForLink(const std::string& path)
+{
+    ASSERT_EQ(::rename(path.c_str(), (path + ".real").c_str()), 0);
+    ASSERT_EQ(::symlink((path + ".real").c_str(), path.c_str()), 0);
+}
+
+class UnsafeLinkDirectory : public PortLinkDirectory,
+                            public ::testing::WithParamInterface<UnsafeCase> {};
+
+TEST_P(UnsafeLinkDirectory, ItsLinksAreNeverFollowed)
+{
+    const portlinks::PortLinkLease lease = LeaseLiveLink(5, "/dev/null");
+    ASSERT_EQ(Resolve("\\\\.\\COM5"), "/dev/null");
+    GetParam().spoil(dir);
+
+    UniqueFd fd;
+    EXPECT_EQ(portlinks::OpenLinkDirectory(dir, fd), GetParam().error);
+    EXPECT_EQ(portlinks::CreateLinkDirectory(dir, fd), GetParam().error);
+    EXPECT_EQ(Resolve("\\\\.\\COM5"), "/dev/ttyS4");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsafeLinkDirectory,
+    ::testing::Values(
+        UnsafeCase{"WritableByOthers", [](const std::string& d) { ::chmod(d.c_str(), 0777); return d; }, EACCES},
+        UnsafeCase{"WritableByItsGroup", [](const std::string& d) { ::chmod(d.c_str(), 0770); return d; }, EACCES},
+        UnsafeCase{"OwnedByAnotherUser",
+                   [](const std::string& d) {
+                       const passwd* nobody = ::getpwnam("nobody");
+                       (void)!::chown(d.c_str(), nobody->pw_uid, nobody->pw_gid);
+                       return d;
+                   },
+                   EACCES},
+        UnsafeCase{"ParentWritableByOthers",
+                   [](const std::string& d) { ::chmod(ParentOf(d).c_str(), 0777); return d; }, EACCES},
+        UnsafeCase{"SymbolicLinkInItsPlace", [](const std::string& d) { SwapForLink(d); return d; }, ENOTDIR},
+        UnsafeCase{"ParentASymbolicLink",
+                   [](const std::string& d) { SwapForLink(ParentOf(d)); return d; }, ENOTDIR}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortLinkDirectory, PathsResolveByTableOrFailAsNotFound)
 {
-    std::string path;
-    EXPECT_EQ(comnames::ResolveOpenPath("\\\\.\\COM33", path), 0);
-    EXPECT_EQ(path, "/dev/ttyUSB0");
-    EXPECT_EQ(comnames::ResolveOpenPath("\\\\.\\COM0", path), ENOENT);
-    EXPECT_EQ(comnames::ResolveOpenPath("\\\\.\\COM200", path), ENOENT);
-    EXPECT_EQ(comnames::ResolveOpenPath("\\\\.\\COM-1", path), ENOENT);
-    EXPECT_EQ(comnames::ResolveOpenPath("/dev/pts/9", path), 0);
-    EXPECT_EQ(path, "/dev/pts/9");
+    EXPECT_EQ(Resolve("\\\\.\\COM33"), "/dev/ttyUSB0");
+    EXPECT_EQ(Resolve("\\\\.\\COM0"), "error " + std::to_string(ENOENT));
+    EXPECT_EQ(Resolve("\\\\.\\COM200"), "error " + std::to_string(ENOENT));
+    EXPECT_EQ(Resolve("\\\\.\\COM-1"), "error " + std::to_string(ENOENT));
+    EXPECT_EQ(Resolve("/dev/pts/9"), "/dev/pts/9");
 }
 
 }  // namespace

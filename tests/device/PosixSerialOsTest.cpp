@@ -21,6 +21,7 @@ namespace {
 class PosixSerialOsTest : public ::testing::Test {
 protected:
     ScopedRuntimeDir runtime;
+    TempDir locks;  // UUCP lock files of the backends made here
     PtyPair pty;
 };
 
@@ -207,7 +208,7 @@ TEST_F(PosixSerialOsTest, WriteDeliversTheWholeLineThroughInterruptsAndShortWrit
     ScriptedCalls calls;
     calls.interruptWrites = 2;
     calls.wouldBlockWrites = 2;
-    auto os = MakePosixSerialOs(calls);
+    auto os = MakePosixSerialOs(calls, locks.Path());
     CSerialPort port(*os);
     port.Open(pty.SlavePath().c_str());
     port.ClearWriteTimeouts();
@@ -230,7 +231,7 @@ TEST_F(PosixSerialOsTest, FailuresAfterTheSystemOpenCloseTheDescriptor)
                           Case{"LineSettingsRefused", &ScriptedCalls::failTcsetattrWith, EIO, EIO, true}}) {
         ScriptedCalls calls;
         calls.*c.field = c.error;
-        auto os = MakePosixSerialOs(calls);
+        auto os = MakePosixSerialOs(calls, locks.Path());
         {
             CSerialPort port(*os);
             try {

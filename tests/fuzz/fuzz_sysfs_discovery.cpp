@@ -2,14 +2,16 @@
 // every kind the kernel makes (with table and odd names, "type" attributes
 // of any content, device links that lead nowhere or out of the tree), USB
 // devices whose manufacturer and product strings hold arbitrary bytes, and
-// COMn links in the port-link directory. CollectSerialPorts runs through
-// CLinuxPortPlatform as the dialog runs it; then:
+// COMn links in the port-link directory, live (held as a running simulator
+// holds them) or dead. CollectSerialPorts runs through CLinuxPortPlatform as
+// the dialog runs it; then:
 // - the only exception is a documented std::string message;
 // - records come in strictly ascending COM number, each display name is
 //   "<description> (COMn)" and fits the 256-byte property buffer, and the
 //   port list takes n back out of it;
-// - every number listed was made by a tty or a link of the tree, and every
-//   well-formed link to an existing target is listed as that link;
+// - every number listed was made by a tty or a live link of the tree (a
+//   dead link is never listed), and every live link to an existing target
+//   is listed as that link;
 // - the tree is removed after each run, before any check.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -24,10 +26,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ComPortNames.h"
 #include "FuzzCheck.h"
+#include "LinkDirectory.h"
 #include "LinuxPortPlatform.h"
+#include "PortLinks.h"
 #include "PortList.h"
 #include "SerialPortInfo.h"
 #include "SysfsFixture.h"
@@ -242,14 +247,28 @@ private:
             WriteFile(link, "");
             return;
         }
-        fs::create_symlink(target, link);
         // Only "COMn" itself names port n; "COM05" or "COM0" name nothing.
         const auto parsed = comnames::ParseComDevicePath("\\\\.\\" + name);
-        if (!parsed)
+        const bool wellFormed = parsed && *parsed > 0 && name == "COM" + std::to_string(*parsed);
+        if (wellFormed && targetKind == 0 && m_input.ConsumeBool()) {
+            AddLiveLink(*parsed, target.string());
             return;
-        m_madeNumbers.insert(*parsed);
-        if (name == "COM" + std::to_string(*parsed) && *parsed > 0 && targetKind == 0 && !m_linksIgnored)
-            m_expectedLinks[*parsed] = link.string();
+        }
+        // Nobody holds it: dead, however well it is formed.
+        fs::create_symlink(target, link);
+    }
+
+    // Held as a running simulator holds it, until the run ends.
+    void AddLiveLink(unsigned number, const std::string& target)
+    {
+        UniqueFd directory;
+        portlinks::PortLinkLease lease;
+        if (portlinks::OpenLinkDirectory(m_dirs.links.string(), directory) != 0 ||
+            lease.Claim(directory.Get(), number) != 0 || lease.Link(target) != 0)
+            return;
+        m_madeNumbers.insert(number);
+        m_expectedLinks[number] = (m_dirs.links / ("COM" + std::to_string(number))).string();
+        m_leases.push_back(std::move(lease));
     }
 
     // A port-link directory that others may write to is not read at all.
@@ -257,7 +276,6 @@ private:
     {
         fs::create_directories(m_dirs.links);
         ::chmod(m_dirs.links.c_str(), 0777);
-        m_linksIgnored = true;
         m_expectedLinks.clear();
     }
 
@@ -266,8 +284,8 @@ private:
     CSysfsFixture m_fixture;
     std::set<unsigned> m_madeNumbers;
     std::map<unsigned, std::string> m_expectedLinks;
+    std::vector<portlinks::PortLinkLease> m_leases;
     unsigned m_nextTarget = 0;
-    bool m_linksIgnored = false;
 };
 
 bool IsDocumentedMessage(const std::string& message)

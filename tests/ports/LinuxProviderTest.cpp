@@ -4,11 +4,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "ComPortNames.h"
+#include "GbkText.h"
 #include "LinuxPortPlatform.h"
+#include "LiveLink.h"
 #include "SerialPortInfo.h"
 #include "SysfsFixture.h"
 #include "SysfsSerialScan.h"
@@ -42,14 +45,12 @@ protected:
 
     std::string Dev(const std::string& tty) const { return m_tree.DevRoot() + "/" + tty; }
 
-    // A COMn link in this test's port-link directory.
+    // A live COMn link in this test's port-link directory, held as a
+    // running simulator holds it.
     std::string LinkPort(unsigned comNumber, const std::string& target)
     {
-        const std::string directory = comnames::PortLinkDirectory();
-        EXPECT_EQ(comnames::EnsurePortLinkDirectory(directory), 0);
-        const std::string link = comnames::PortLinkPath(directory, comNumber);
-        fs::create_symlink(target, link);
-        return link;
+        m_leases.push_back(LeaseLiveLink(comNumber, target));
+        return comnames::PortLinkPath(comnames::PortLinkDirectory(), comNumber);
     }
 
     std::string TargetFile(const std::string& name)
@@ -62,6 +63,7 @@ protected:
     ScopedRuntimeDir m_runtime;  // an empty port-link directory of our own
     TempDir m_root;
     CSysfsFixture m_tree;
+    std::vector<portlinks::PortLinkLease> m_leases;
 };
 
 TEST_F(LinuxProvider, ListsRealPortsOfEachKindInComOrder)
@@ -143,6 +145,9 @@ TEST_F(LinuxProvider, PortLinksAreVirtualPortsAndTakeTheirNumber)
     const std::string com7 = LinkPort(7, TargetFile("pty-b"));
     LinkPort(9, m_root.Path() + "/gone");  // dangling
     const std::string directory = comnames::PortLinkDirectory();
+    // Nobody holds it: its maker has ended, and the number may name
+    // another terminal now.
+    fs::create_symlink(TargetFile("pty-dead"), directory + "/COM3");
     fs::create_symlink(TargetFile("pty-c"), directory + "/COM07");
     fs::create_symlink(TargetFile("pty-d"), directory + "/COM0");
     fs::create_symlink(TargetFile("pty-e"), directory + "/COMX");
@@ -154,6 +159,7 @@ TEST_F(LinuxProvider, PortLinksAreVirtualPortsAndTakeTheirNumber)
                   {Dev("ttyS4"), "", "Communications Port (COM5)", FALSE, "Communications Port"},
                   {com7, "", "Virtual serial port (COM7)", FALSE, "Virtual serial port"},
               }));
+    EXPECT_FALSE(fs::is_symlink(directory + "/COM3"));  // the dead link is removed
 }
 
 TEST_F(LinuxProvider, LinksInADirectoryOthersCanWriteAreIgnored)
@@ -163,5 +169,94 @@ TEST_F(LinuxProvider, LinksInADirectoryOthersCanWriteAreIgnored)
 
     EXPECT_TRUE(Collect().empty());
 }
+
+TEST_F(LinuxProvider, ALinkPathTooLongForTheDetailBufferIsLeftOutAndTheRestListed)
+{
+    // A runtime directory so long that ".../vadire/ports/COM5" takes exactly
+    // the 256 characters the detail buffer holds, and COM55 one more.
+    std::string runtime = m_runtime.Path();
+    const std::size_t wanted = 256 - std::string("/vadire/ports/COM5").size();
+    while (runtime.size() < wanted) {
+        runtime += "/" + std::string(std::min<std::size_t>(100, wanted - runtime.size() - 1), 'r');
+        fs::create_directories(runtime);
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    m_tree.AddPnpUart("ttyS0", 4);
+    const std::string com5 = LinkPort(5, TargetFile("pty-a"));
+    const std::string com55 = LinkPort(55, TargetFile("pty-b"));
+    ASSERT_EQ(com5.size(), 256u);
+    ASSERT_EQ(com55.size(), 257u);
+
+    EXPECT_EQ(Collect(),
+              SerInfoArray({
+                  {Dev("ttyS0"), "", "Communications Port (COM1)", FALSE, "Communications Port"},
+                  {com5, "", "Virtual serial port (COM5)", FALSE, "Virtual serial port"},
+              }));
+}
+
+// USB strings take up to 126 characters each; the description made of
+// both is cut so that the friendly name with " (COMn)" still fits its
+// 256-byte property buffer, on a GBK character boundary.
+struct LongStringsCase {
+    std::string name;
+    std::string manufacturer;  // UTF-8
+    std::string product;
+};
+
+void PrintTo(const LongStringsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// The byte positions where GBK characters of text begin, and its end.
+std::vector<std::size_t> GbkBoundaries(const std::string& text)
+{
+    std::vector<std::size_t> at{0};
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        i += (byte >= 0x81 && byte <= 0xFE) ? 2 : 1;
+        at.push_back(std::min(i, text.size()));
+    }
+    return at;
+}
+
+class LongUsbStrings : public LinuxProvider, public ::testing::WithParamInterface<LongStringsCase> {};
+
+TEST_P(LongUsbStrings, AreCutToFitAndThePortIsListed)
+{
+    m_tree.AddUsbDevice("1-2", GetParam().manufacturer, GetParam().product);
+    m_tree.AddUsbSerialTty("1-2", 0, "ttyUSB0", "ftdi_sio");
+
+    const SerInfoArray ports = Collect();
+    ASSERT_EQ(ports.size(), 1u);
+    const SSerInfo& port = ports[0];
+    const std::string full = Utf8ToGbk(GetParam().manufacturer + " " + GetParam().product);
+    const std::string& description = port.m_strDescription;
+
+    EXPECT_EQ(port.m_strDisplayName, description + " (COM33)");
+    EXPECT_LE(port.m_strDisplayName.size(), 255u);
+    EXPECT_EQ(full.compare(0, description.size(), description), 0) << "not the start of the strings";
+    const std::vector<std::size_t> boundaries = GbkBoundaries(full);
+    const auto cut = std::find(boundaries.begin(), boundaries.end(), description.size());
+    ASSERT_NE(cut, boundaries.end()) << "cut inside a character";
+    ASSERT_NE(cut + 1, boundaries.end());
+    EXPECT_GT(*(cut + 1) + std::string(" (COM33)").size(), 255u) << "cut shorter than needed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsbMaximum, LongUsbStrings,
+    ::testing::Values(LongStringsCase{"Ascii", std::string(126, 'M'), std::string(126, 'P')},
+                      LongStringsCase{"Chinese", Repeat("称", 126), Repeat("重", 126)},
+                      LongStringsCase{"ChineseAfterOneAsciiCharacter", "A" + Repeat("称", 125),
+                                      Repeat("重", 126)}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

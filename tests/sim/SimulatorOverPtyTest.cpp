@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "ComPortNames.h"
+#include "LinkDirectory.h"
+#include "LiveLink.h"
 #include "SerialClient.h"
 #include "SimCommand.h"
 #include "SimulatorProcess.h"
@@ -187,18 +189,22 @@ TEST_F(SimOverPty, TwoSimulatorsStartedTogetherTakeTheLowestFreeNumbers)
     EXPECT_EQ(LinkTarget(comnames::PortLinkPath(directory, simB->ComNumber())), simB->PtyPath());
 }
 
-TEST_F(SimOverPty, SkipsANumberWhoseLinkExists)
+TEST_F(SimOverPty, SkipsANumberHeldByALiveOwnerAndTakesOneLeftByAnEndedOne)
 {
-    const std::string directory = comnames::PortLinkDirectory();
-    ASSERT_EQ(comnames::EnsurePortLinkDirectory(directory), 0);
-    SimulatorProcess first;
-    const unsigned taken = first.ComNumber();
-    first.Stop();
-    // A link left behind by someone else keeps its number taken.
-    ASSERT_EQ(::symlink("/dev/null", comnames::PortLinkPath(directory, taken).c_str()), 0);
-
-    SimulatorProcess second;
-    EXPECT_GT(second.ComNumber(), taken);
+    SimulatorProcess probe;  // finds the lowest free number
+    const unsigned number = probe.ComNumber();
+    probe.Stop();
+    const std::string link = comnames::PortLinkPath(comnames::PortLinkDirectory(), number);
+    {
+        const portlinks::PortLinkLease held = LeaseLiveLink(number, "/dev/null");
+        SimulatorProcess other;
+        EXPECT_GT(other.ComNumber(), number);
+    }
+    // A link whose maker has ended does not keep its number.
+    ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
+    SimulatorProcess next;
+    EXPECT_EQ(next.ComNumber(), number);
+    EXPECT_EQ(LinkTarget(link), next.PtyPath());
 }
 
 TEST_F(SimOverPty, SigtermEndsWithStatusZeroAndRemovesTheLink)
@@ -228,7 +234,8 @@ TEST_F(SimOverPty, RefusesAComNumberThatIsTaken)
 TEST_F(SimOverPty, RefusesAnUnsafePortLinkDirectory)
 {
     const std::string directory = comnames::PortLinkDirectory();
-    ASSERT_EQ(comnames::EnsurePortLinkDirectory(directory), 0);
+    UniqueFd fd;
+    ASSERT_EQ(portlinks::CreateLinkDirectory(directory, fd), 0);
     ASSERT_EQ(::chmod(directory.c_str(), 0777), 0);
 
     const SimCommandResult result = RunSimToExit({});

@@ -69,10 +69,10 @@ SimulatorProcess::~SimulatorProcess()
     Stop();
 }
 
-int SimulatorProcess::Stop()
+int SimulatorProcess::Kill(int signal)
 {
     if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
+        ::kill(m_pid, signal);
         ::waitpid(m_pid, &m_status, 0);
         m_pid = -1;
     }

@@ -1,11 +1,13 @@
 // Runs vadire-terminal-sim as a child process for a test: starts it with a
 // log file, waits for its ready line ("vadire-terminal-sim: COM<n> on <pty>"),
-// and stops it with SIGTERM when the object goes. The port-link directory is
+// and stops it with SIGTERM when the object goes, unless a test ended it. The port-link directory is
 // the one of the current XDG_RUNTIME_DIR (see ScopedRuntimeDir).
 #pragma once
 
-#include <string>
+#include <signal.h>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 #include "TempDir.h"
@@ -29,9 +31,12 @@ public:
     // included), in order of arrival.
     std::vector<std::string> WireLines() const;
 
-    // Stops the simulator (SIGTERM) and returns its exit status; further
+    // Stops the simulator (SIGTERM) and returns its wait status; further
     // calls return the same status.
-    int Stop();
+    int Stop() { return Kill(SIGTERM); }
+    // The same with another signal.
+    int Kill(int signal);
+    pid_t Pid() const { return m_pid; }
 
 private:
     TempDir m_logDir;

@@ -24,6 +24,9 @@ public:
     int Get() const { return m_fd; }
     explicit operator bool() const { return m_fd >= 0; }
 
+    // Hands the descriptor over; this object no longer closes it.
+    int Release() { return std::exchange(m_fd, -1); }
+
     void Reset(int fd = -1)
     {
         if (m_fd >= 0)
