@@ -23,6 +23,8 @@ SqlFailure FailureOf(const PGresult* result, const PGconn* connection)
         return SqlFailure::Lost;
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const std::string code = state ? state : "";
+    if (code.empty())
+        return SqlFailure::Lost;       // libpq's own: the server went away mid-statement
     if (code == "40001" || code == "40P01" || code == "23505" || code == "23P01")
         return SqlFailure::Conflict;   // serialization, deadlock, unique, exclusion
     if (code == "55P03" || code == "57014")

@@ -18,6 +18,7 @@
 // Bytes that must arrive exactly (terminal replies): BLOB or bytea.
 struct SqlBlob {
     std::string bytes;
+    bool operator==(const SqlBlob&) const = default;
 };
 
 using SqlValue = std::variant<std::monostate, std::int64_t, std::string, SqlBlob>;
