@@ -205,9 +205,9 @@ void PostgresCluster::Stop()
     m_running = false;
 }
 
-std::string PostgresCluster::Uri(const std::string& name) const
+std::string PostgresCluster::Uri(const std::string& name, const std::string& role) const
 {
-    return "postgresql:///" + name + "?host=" + m_directory + "&user=" + m_superuser;
+    return "postgresql:///" + name + "?host=" + m_directory + "&user=" + (role.empty() ? m_superuser : role);
 }
 
 std::string PostgresCluster::CreateDatabase(const std::string& name)

@@ -22,8 +22,9 @@ public:
 
     // Creates an empty database; its URI.
     std::string CreateDatabase(const std::string& name);
-    // The URI of database name over the socket.
-    std::string Uri(const std::string& name) const;
+    // The URI of database name over the socket, as the superuser or as
+    // role.
+    std::string Uri(const std::string& name, const std::string& role = {}) const;
 
     // pg_ctl stop -m immediate (the server gone as in a crash), and start.
     void Stop();
