@@ -112,20 +112,34 @@ std::optional<std::string> StateOf(SqlConnection& c, MacAddress mac)
 std::optional<MacAddress> ReserveLowestFree(SqlConnection& c, const std::string& pool,
                                             const Station& station, const std::string& utc)
 {
-    // Candidates: the pool's first address, and the successor of every
-    // address of the pool already in the ledger; the lowest one the ledger
-    // does not hold is the lowest never-used address.
+    // Every reservation takes the lowest free address and no address is ever
+    // freed, so every address of the pool below its highest reserved one is
+    // used: the search starts behind that one (one backward step in the
+    // primary key index, past imported addresses only). If the start is
+    // taken (imported), the lowest free address is the successor of the
+    // lowest address from there whose successor is free. Each step is an
+    // index lookup, as scalar subqueries, so neither database turns it into
+    // a scan of every address handed out so far.
     const auto rows = c.Run(
+        "WITH bound AS (\n"
+        "  SELECT COALESCE((SELECT a.mac + 1 FROM address a\n"
+        "                   WHERE a.mac BETWEEN p.first_mac AND p.last_mac AND a.state <> 'imported'\n"
+        "                   ORDER BY a.mac DESC LIMIT 1), p.first_mac) AS low,\n"
+        "         p.last_mac AS high\n"
+        "  FROM pool p WHERE p.name = $1),\n"
+        "candidate AS (\n"
+        "  SELECT CASE\n"
+        "           WHEN NOT EXISTS (SELECT 1 FROM address u WHERE u.mac = b.low) THEN b.low\n"
+        "           ELSE (SELECT a.mac + 1 FROM address a\n"
+        "                 WHERE a.mac >= b.low AND a.mac < b.high\n"
+        "                   AND NOT EXISTS (SELECT 1 FROM address u WHERE u.mac = a.mac + 1)\n"
+        "                 ORDER BY a.mac LIMIT 1)\n"
+        "         END AS mac,\n"
+        "         b.high\n"
+        "  FROM bound b)\n"
         "INSERT INTO address (mac, state, recorded_utc, station, user_name, port)\n"
-        "SELECT candidate.mac, 'reserved', CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT),\n"
-        "       CAST($5 AS TEXT)\n"
-        "FROM (SELECT p.first_mac AS mac FROM pool p WHERE p.name = $1\n"
-        "      UNION ALL\n"
-        "      SELECT a.mac + 1 FROM address a JOIN pool p ON p.name = $1\n"
-        "      WHERE a.mac >= p.first_mac AND a.mac < p.last_mac) AS candidate\n"
-        "WHERE NOT EXISTS (SELECT 1 FROM address used WHERE used.mac = candidate.mac)\n"
-        "ORDER BY candidate.mac\n"
-        "LIMIT 1\n"
+        "SELECT c.mac, 'reserved', CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), CAST($5 AS TEXT)\n"
+        "FROM candidate c WHERE c.mac <= c.high\n"
         "RETURNING mac",
         {pool, utc, TextOrNull(station.host), TextOrNull(station.user), TextOrNull(station.port)});
     if (rows.empty())
