@@ -75,13 +75,23 @@ std::string Masked(std::string_view uri, const std::vector<Span>& spans)
     return out;
 }
 
-void ReplaceAll(std::string& text, std::string_view secret)
+// Until none of them is left: a mask next to the text around it can form a
+// secret anew ("x*" in "xx*" becomes "x***"; "sword=**" appears in
+// "password=***"). Each replacement removes a character other than '*', so
+// it ends; a secret of stars alone is left as it is.
+void ReplaceAll(std::string& text, const std::vector<std::string>& secrets)
 {
-    if (secret.empty())
-        return;
-    for (std::size_t pos = text.find(secret); pos != std::string::npos;
-         pos = text.find(secret, pos + kMask.size()))
-        text.replace(pos, secret.size(), kMask);
+    for (bool replaced = true; replaced;) {
+        replaced = false;
+        for (const std::string& secret : secrets) {
+            if (secret.find_first_not_of('*') == std::string::npos)
+                continue;
+            for (std::size_t pos = text.find(secret); pos != std::string::npos; pos = text.find(secret)) {
+                text.replace(pos, secret.size(), kMask);
+                replaced = true;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -115,10 +125,17 @@ std::string RedactSecrets(std::string_view message, std::string_view uri)
         out += RedactUri(message.substr(start, end - start));
         pos = end;
     }
+    ReplaceAll(out, UriPasswords(uri));
+    return out;
+}
+
+std::vector<std::string> UriPasswords(std::string_view uri)
+{
+    std::vector<std::string> passwords;
     for (const Span& span : PasswordSpans(uri)) {
         const std::string_view raw = uri.substr(span.begin, span.end - span.begin);
-        ReplaceAll(out, raw);
-        ReplaceAll(out, PercentDecoded(raw));
+        passwords.emplace_back(raw);
+        passwords.push_back(PercentDecoded(raw));
     }
-    return out;
+    return passwords;
 }

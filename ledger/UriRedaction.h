@@ -5,11 +5,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // uri with each password replaced by "***"; other text unchanged.
 std::string RedactUri(std::string_view uri);
 
 bool UriHasPassword(std::string_view uri);
+
+// The passwords uri holds, as written and percent-decoded.
+std::vector<std::string> UriPasswords(std::string_view uri);
 
 // message with every PostgreSQL URI in it redacted, and every occurrence of
 // the passwords uri holds (as written and percent-decoded) replaced, for

@@ -51,6 +51,15 @@ TEST(UriRedaction, AServerMessageQuotingThePasswordLosesItToo)
     EXPECT_THAT(message, HasSubstr("postgresql://u:***@db/ledger"));
 }
 
+TEST(UriRedaction, AMaskThatCompletesAnotherPasswordIsMaskedToo)
+{
+    // "password=two" masked gives "password=***", which holds "sword=**".
+    const std::string uri = "postgresql://u:sword=**@db/ledger?password=two";
+    const std::string message = RedactSecrets("rejected: password=two", uri);
+    EXPECT_THAT(message, Not(HasSubstr("sword=**")));
+    EXPECT_THAT(message, Not(HasSubstr("two")));
+}
+
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
 public:
