@@ -1,6 +1,7 @@
 #include "LedgerSchema.h"
 
 #include "LedgerError.h"
+#include "StoredText.h"
 
 #include <algorithm>
 #include <array>
@@ -98,7 +99,7 @@ std::optional<std::string> ReadLedgerId(SqlConnection& connection, const std::st
     const auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), number);
     if (error != std::errc() || end != version.data() + version.size() || number < 1)
         Fail(LedgerErrorKind::UnknownSchema,
-             display + " has an unknown ledger schema version \"" + version + "\"");
+             display + " has an unknown ledger schema version \"" + Printable(version) + "\"");
     if (number > kLedgerSchemaVersion)
         Fail(LedgerErrorKind::NewerSchema,
              display + " has ledger schema version " + version + ", newer than this program's ("
