@@ -52,6 +52,12 @@ QWidget* CreateWidget(QDialog& dialog, const SControlTemplate& control, const CD
         // must not add or reorder them.
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setDuplicatesEnabled(true);
+        // The edit field hands over exactly what was typed, as on Windows.
+        // The default completer would complete inline from a longer entry
+        // ("45" becoming a listed "456", another port) and, being case-
+        // insensitive, make the combo swap the text for an entry that differs
+        // only in case when editing finishes ("vedge" becoming "vEdge").
+        combo->setCompleter(nullptr);
         // The template height is the height with the list dropped down.
         const int nClosed = units.ToPixelsY(14);
         const int nItem = std::max(1, combo->fontMetrics().height() + 2);
