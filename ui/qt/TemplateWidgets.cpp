@@ -17,6 +17,23 @@ QString Utf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// An auto-exclusive radio button takes a tab stop for itself whenever it
+// gains the focus (so that Tab would reach the checked button of a group).
+// A radio button without the tab-stop style stays out of the tab order, as
+// in the system's dialog manager; a click still checks and focuses it.
+class CTemplateRadioButton final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const Qt::FocusPolicy policy = focusPolicy();
+        QRadioButton::focusInEvent(event);
+        setFocusPolicy(policy);
+    }
+};
+
 QWidget* CreateWidget(QDialog& dialog, const SControlTemplate& control, const CDialogUnits& units)
 {
     const QString caption = Utf8(control.caption);
@@ -41,7 +58,7 @@ QWidget* CreateWidget(QDialog& dialog, const SControlTemplate& control, const CD
     }
     case ControlKind::GroupBox: return new QGroupBox(caption, &dialog);
     case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(caption, &dialog);
+        auto* radio = new CTemplateRadioButton(caption, &dialog);
         radio->setAutoExclusive(true);
         return radio;
     }
