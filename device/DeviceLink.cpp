@@ -1,5 +1,6 @@
 #include "DeviceLink.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,15 @@ std::string TrimBlanks(const std::string& text)
         return {};
     const auto last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
+}
+
+// A line is sent only when its one CR LF is the closing pair: a CR or LF
+// inside a value would end the line early and start another command that
+// nobody chose.
+bool EndsOnlyAtItsClosingCrLf(const std::string& line)
+{
+    const std::size_t body = line.size() - std::char_traits<char>::length(kCrLf);
+    return line.find_first_of("\r\n") == body;
 }
 
 std::string FormatParam(const std::string& value)
@@ -132,9 +142,11 @@ BOOL CDeviceLink::Execute(DeviceOperation op, char** ppReply)
     std::vector<std::string> lines = CommandLines(op);
     char path[12] = {};
     const bool pathFits = FormatPortPath(m_strPort, path);
+    const bool linesSafe = std::all_of(lines.begin(), lines.end(), EndsOnlyAtItsClosingCrLf);
 
-    // One buffer per run reaches the caller: an unknown operation or a port
-    // number that does not fit the path still gets one, with FALSE.
+    // One buffer per run reaches the caller: an unknown operation, a port
+    // number that does not fit the path or a value holding a line end still
+    // gets one, with FALSE.
     const std::size_t steps = lines.empty() ? 1 : lines.size();
     char* ownBuffer = nullptr;
     for (std::size_t step = 0; step < steps; ++step) {
@@ -148,7 +160,7 @@ BOOL CDeviceLink::Execute(DeviceOperation op, char** ppReply)
             return FALSE;
         std::memset(reply, 0, kReplyBufferSize);
 
-        if (lines.empty() || !pathFits)
+        if (lines.empty() || !pathFits || !linesSafe)
             return FALSE;
         const std::string& line = lines[step];
         try {

@@ -38,7 +38,9 @@ public:
     // frees; null only when it could not be allocated. TRUE: every exchange
     // completed and the buffer holds the last step's reply. FALSE: a step
     // failed (the port is closed again), the port number does not fit the
-    // port path, or op is not an operation; the buffer is not to be read.
+    // port path, a parameter holds CR or LF (nothing is sent: the value
+    // would end its line early and put another command on the wire), or op
+    // is not an operation; the buffer is not to be read.
     BOOL Execute(DeviceOperation op, char** ppReply);
 
     // The command lines of op for the current direction and parameters, each

@@ -1,5 +1,6 @@
 #include "RunOperation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,11 +47,44 @@ const STextOperation* FindTextOperation(int nOperation)
     return nullptr;
 }
 
+constexpr const char* kPortFieldName = "串口号";
+
 // A character without a code-page-936 form would reach the terminal as "?";
 // the press is refused instead, naming the field.
 std::string UnencodableMessage(const char* pszFieldName)
 {
     return std::string("“") + pszFieldName + "”中有无法用GBK编码发送的字符，未发送.";
+}
+
+std::string ControlCharacterMessage(const char* pszFieldName)
+{
+    return std::string("“") + pszFieldName + "”中有回车、换行等控制字符，未发送.";
+}
+
+// CR and LF would end the line early and put a command on the wire that
+// nobody chose; NUL and the other control characters (DEL too) are invisible
+// in the field. Tabs are ordinary text the setters keep. UTF-8 never uses
+// these bytes inside a multi-byte character.
+bool HoldsControlCharacter(const std::string& utf8)
+{
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
+}
+
+// The 8-bit form of a field's text as it goes to the device link, or nothing
+// when the press is refused (the box naming the field has been shown).
+std::optional<std::string> TextToSend(IDialogView& view, const ICodePage& codePage,
+                                      const std::string& utf8, const char* pszFieldName)
+{
+    if (HoldsControlCharacter(utf8)) {
+        view.MessageBox(ControlCharacterMessage(pszFieldName), MB_OK | MB_ICONEXCLAMATION);
+        return std::nullopt;
+    }
+    std::optional<std::string> encoded = codePage.Encode(utf8);
+    if (!encoded) view.MessageBox(UnencodableMessage(pszFieldName), MB_OK | MB_ICONEXCLAMATION);
+    return encoded;
 }
 
 std::string FormatIp(DWORD dwAddress)
@@ -95,28 +129,25 @@ void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& dev
 
     ReplyBuffer reply;
     const auto outcome = [&]() -> Outcome {
-        const std::optional<std::string> port = codePage.Encode(portText);
-        if (!port) {
-            view.MessageBox(UnencodableMessage("串口号"), MB_OK | MB_ICONEXCLAMATION);
-            return Outcome::Failure;
+        // Every text this press hands over is checked before the first setter
+        // runs, so a refused press leaves the device link as it was.
+        const std::optional<std::string> port =
+            TextToSend(view, codePage, portText, kPortFieldName);
+        if (!port) return Outcome::Failure;
+        const STextOperation* entry = FindTextOperation(nOperation);
+        std::optional<std::string> value = std::string();  // a Read sends no value
+        if (entry != nullptr && !bRead) {
+            value = TextToSend(view, codePage, view.GetWindowText(entry->nControlId),
+                               entry->pszFieldName);
+            if (!value) return Outcome::Failure;
         }
+
         deviceLink.SetPort(*port);
         deviceLink.m_bRead = bRead != FALSE;
 
         SPrepared prepared;
-        if (const STextOperation* entry = FindTextOperation(nOperation)) {
-            std::string value;
-            if (!bRead) {
-                const std::optional<std::string> encoded =
-                    codePage.Encode(view.GetWindowText(entry->nControlId));
-                if (!encoded) {
-                    view.MessageBox(UnencodableMessage(entry->pszFieldName),
-                                    MB_OK | MB_ICONEXCLAMATION);
-                    return Outcome::Failure;
-                }
-                value = *encoded;
-            }
-            (deviceLink.*(entry->setter))(std::move(value));
+        if (entry != nullptr) {
+            (deviceLink.*(entry->setter))(std::move(*value));
         } else if (nOperation == IpAddress) {
             prepared.bReadRefused = true;
             if (!bRead) {

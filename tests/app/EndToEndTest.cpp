@@ -1,25 +1,15 @@
 // The built VADire program on a virtual X display, driven with real key and
 // mouse events (xdotool) against the terminal simulator on a pseudo-terminal.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "SimulatorProcess.h"
 #include "TempDir.h"
+#include "XvfbSession.h"
 
 namespace {
-
-bool OnPath(const char* program)
-{
-    const std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
-}
 
 // The operator's session. Positions are in dialog units of the 299 x 203
 // template and scaled to the window's size, whatever the font. The program
@@ -58,29 +48,17 @@ wait $pid
 
 TEST(EndToEnd, OperatorReadsMacWritesItBackAndClosesWithEscape)
 {
-    if (!OnPath("xvfb-run") || !OnPath("xdotool") || !OnPath("xauth")) {
-        GTEST_SKIP() << "needs xvfb-run, xauth and xdotool (packages xvfb, xauth, xdotool)";
-    }
+    if (const std::string missing = MissingSessionTools(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " (packages xvfb, xauth, xdotool)";
     ScopedRuntimeDir runtimeDir;
     SimulatorProcess sim;
-    TempDir work;
-    const std::string name = "RenamedVADire";
-    const std::string exe = work.Path() + "/" + name;
-    std::filesystem::copy_file(VADIRE_EXE_PATH, exe);
-    const std::string driver = work.Path() + "/driver.sh";
-    std::ofstream(driver) << kDriver;
-
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash " + driver + " " +
-                                exe + " " + sim.PortText() + " " + name + " > " + work.Path() +
-                                "/driver.log 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream log(work.Path() + "/driver.log");
-    const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    XvfbSession session("RenamedVADire");
+    ASSERT_TRUE(session.Run(kDriver, {session.ProgramPath(), sim.PortText(), session.ProgramName()}))
+        << session.Output();
 
     const std::vector<std::string> expected = {
         "XP0000 0958\r\n", "XP3301\r\n",                         // the Read
         "XP0000 0958\r\n", "XP3301 \"02:5A:C1:00:00:01\"\r\n",   // the address written back
     };
-    EXPECT_EQ(sim.WireLines(), expected) << output;
+    EXPECT_EQ(sim.WireLines(), expected) << session.Output();
 }

@@ -119,6 +119,55 @@ TEST_F(DeviceLinkFault, PortNumberTooLongForThePathFailsBeforeAnyExchange)
     EXPECT_EQ(liveAfterRun, 1u);
 }
 
+// A value holding a line end would end its line early and put a second
+// command on the wire ("vEdge\r\nQZ_EEP 43" clears the AD board's EEPROM).
+struct LineEndInValue {
+    const char* name;
+    void (CDeviceLink::*setter)(std::string);
+    DeviceOperation op;
+    const char* value;
+};
+
+void PrintTo(const LineEndInValue& c, std::ostream* os) { *os << c.name; }
+
+class ValueWithLineEnd : public DeviceLinkFault,
+                         public ::testing::WithParamInterface<LineEndInValue> {};
+
+TEST_P(ValueWithLineEnd, FailsBeforeAnyExchangeWithOneBufferHandedBack)
+{
+    const LineEndInValue& c = GetParam();
+    (link.*c.setter)(c.value);
+    EXPECT_EQ(Run(c.op), FALSE);
+    EXPECT_EQ(os.calls.size(), 0u);  // not even the access step of the MAC address
+    EXPECT_NE(handedBack, nullptr);
+    EXPECT_EQ(liveAfterRun, 1u);
+
+    // Operations without that value still run.
+    EXPECT_EQ(Run(ClearAdEeprom), TRUE);
+    EXPECT_EQ(os.written, std::vector<std::string>{"QZ_EEP 43\r\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ValueWithLineEnd,
+    ::testing::Values(
+        LineEndInValue{"ProductTypeCrLf", &CDeviceLink::SetProductType, ProductType,
+                       "vEdge\r\nQZ_EEP 43"},
+        LineEndInValue{"ProductTypeLf", &CDeviceLink::SetProductType, ProductType, "vEdge\nQZ_EEP 43"},
+        LineEndInValue{"ProductTypeTrailingCr", &CDeviceLink::SetProductType, ProductType, "vEdge\r"},
+        LineEndInValue{"MacCrLf", &CDeviceLink::SetMac, MacAddress, "x\r\nXP0000 0958\r\nXP0701"},
+        LineEndInValue{"MacCr", &CDeviceLink::SetMac, MacAddress, "02:5A\rC1"},
+        LineEndInValue{"IpLf", &CDeviceLink::SetIp, IpAddress, "1.2.3.4\nQZ_EEP 43"},
+        LineEndInValue{"UsidLf", &CDeviceLink::SetUsid, Usid, "U\n"},
+        LineEndInValue{"UcidCrLf", &CDeviceLink::SetUcid, Ucid, "\r\nC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceLinkFault, TabsAndOtherBytesInAValueAreStillSent)
+{
+    link.SetUsid(std::string("A\tB\x1b\x7f\0C", 7));
+    EXPECT_EQ(Run(Usid), TRUE);
+    EXPECT_EQ(os.written, std::vector<std::string>{std::string("QZ_USID A\tB\x1b\x7f\0C\r\n", 17)});
+}
+
 TEST_F(DeviceLinkFault, UnknownOperationFailsBeforeAnyExchange)
 {
     EXPECT_EQ(Run(static_cast<DeviceOperation>(8)), FALSE);

@@ -4,16 +4,21 @@
 // both directions against the command table and the last value each setter
 // was given: the line is the table's keyword, then nothing or one blank and
 // the value trimmed of blanks (quoted for the MAC address), then CR LF; no
-// CR LF pair appears that the value did not already hold.
+// CR LF pair appears that the value did not already hold. Then every
+// operation runs over the scripted backend: no line written ever holds a CR
+// or LF before its closing CR LF, a run whose lines would is refused before
+// any system call, and every run hands back exactly one buffer.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "DeviceLink.h"
+#include "FakeSerialOs.h"
 #include "FuzzCheck.h"
 
 namespace {
@@ -90,12 +95,50 @@ void CheckLine(const std::string& line, const SExpectedStep& step, const std::st
                "a CR LF pair the value did not hold: " + where);
 }
 
+bool EndsOnlyAtItsClosingCrLf(const std::string& line)
+{
+    return line.size() >= 2 && line.find_first_of("\r\n") == line.size() - 2 &&
+           line[line.size() - 1] == '\n';
+}
+
+// Runs op over the scripted backend and checks what reached the wire.
+void CheckRun(CDeviceLink& link, FakeSerialOs& os, int op, bool bRead)
+{
+    const std::string where = "op " + std::to_string(op) + (bRead ? " Read" : " Write");
+    const std::vector<std::string> lines = link.CommandLines(static_cast<DeviceOperation>(op));
+    bool bInjected = false;
+    for (const std::string& line : lines)
+        bInjected = bInjected || !EndsOnlyAtItsClosingCrLf(line);
+
+    const std::size_t callsBefore = os.calls.size();
+    const std::size_t writtenBefore = os.written.size();
+    char* reply = nullptr;
+    const BOOL bOk = link.Execute(static_cast<DeviceOperation>(op), &reply);
+    FUZZ_CHECK(reply != nullptr, "no reply buffer handed back: " + where);
+    std::free(reply);
+
+    for (std::size_t i = writtenBefore; i < os.written.size(); ++i)
+        FUZZ_CHECK(EndsOnlyAtItsClosingCrLf(os.written[i]),
+                   "a line with an embedded line end was written: \"" + Escape(os.written[i]) +
+                       "\", " + where);
+    if (bInjected || lines.empty()) {
+        FUZZ_CHECK(bOk == FALSE, "a run that may not send succeeded: " + where);
+        FUZZ_CHECK(os.calls.size() == callsBefore, "a refused run touched the port: " + where);
+    } else {
+        FUZZ_CHECK(bOk == TRUE, "a clean run failed: " + where);
+        FUZZ_CHECK(os.written.size() - writtenBefore == lines.size(),
+                   "not every line was written: " + where);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    CDeviceLink link;
+    FakeSerialOs os;
+    CDeviceLink link(os);
+    link.SetPort("3");
     // What each setter was last given; never set means empty.
     std::array<std::string, kSetterCount> lastGiven;
     std::array<bool, kSetterCount> everSet{};
@@ -129,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     setter >= 0 && everSet[setter] ? &lastGiven[setter] : nullptr;
                 CheckLine(lines[i], steps[i], raw, op, bRead);
             }
+            CheckRun(link, os, op, bRead);
         }
     }
     return 0;

@@ -1,9 +1,10 @@
-// The dialog at the keyboard: the tab order, Enter running a Write wherever
-// the focus is but on "读取", Escape ending the dialog, and the keys of the
-// IP-address control.
+// The dialog at the keyboard: the tab order (radio buttons never in it, also
+// after a click on one), Enter running a Write wherever the focus is but on
+// "读取", Escape ending the dialog, and the keys of the IP-address control.
 #include <QtTest>
 
 #include "DialogTestKit.h"
+#include "RadioGroup.h"
 #include "SimulatorProcess.h"
 #include "TempDir.h"
 
@@ -11,6 +12,8 @@ class KeyboardTest : public QObject {
     Q_OBJECT
 private slots:
     void tabsThroughEnabledControlsInTemplateOrder();
+    void neverTabsOntoARadioButton_data();
+    void neverTabsOntoARadioButton();
     void enterRunsWriteAndKeepsDialogOpen_data();
     void enterRunsWriteAndKeepsDialogOpen();
     void escapeEndsDialog_data();
@@ -46,6 +49,53 @@ void KeyboardTest::tabsThroughEnabledControlsInTemplateOrder()
     QCOMPARE(visited, QStringList({"IDC_COMBO_PORT", "IDC_READ", "IDOK", "IDC_COMBO_PRODUCT_TYPE",
                                    "IDC_EDIT_MAC", "IDC_IPADDRESS", "IDC_LIST_RESULT",
                                    "IDC_COMBO_PORT"}));
+}
+
+void KeyboardTest::neverTabsOntoARadioButton_data()
+{
+    QTest::addColumn<QList<int>>("clicks");  // radio buttons clicked first, in order
+    QTest::newRow("before any click") << QList<int>{};
+    QTest::newRow("after 产品类型") << QList<int>{IDC_RADIO_PRODUCT_TYPE};
+    QTest::newRow("after MAC地址") << QList<int>{IDC_RADIO_MAC};
+    QTest::newRow("after IP地址") << QList<int>{IDC_RADIO_IP};
+    QTest::newRow("after 清除AD板EEPROM") << QList<int>{IDC_RADIO_CLEAR_AD_EEPROM};
+    QTest::newRow("after 清除主板EEPROM") << QList<int>{IDC_RADIO_CLEAR_MAIN_EEPROM};
+    QTest::newRow("after MAC地址, then IP地址")
+        << QList<int>{IDC_RADIO_MAC, IDC_RADIO_IP, IDC_RADIO_PRODUCT_TYPE};
+}
+
+void KeyboardTest::neverTabsOntoARadioButton()
+{
+    QFETCH(QList<int>, clicks);
+    const QStringList stops{"IDC_COMBO_PORT",         "IDC_READ",     "IDOK",
+                            "IDC_COMBO_PRODUCT_TYPE", "IDC_EDIT_MAC", "IDC_IPADDRESS",
+                            "IDC_LIST_RESULT"};
+    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    QVERIFY(ShowActive(dlg));
+    for (const int nRadioId : clicks) {
+        QTest::mouseClick(dlg.Control(nRadioId), Qt::LeftButton);
+        QCOMPARE(dlg.SelectedOperation(), radiogroup::IndexOf(nRadioId));
+    }
+    QWidget* start = QApplication::focusWidget();
+
+    // A full round each way and one step more: every stop in order, back to
+    // the first, and never a radio button.
+    const auto nStops = stops.size();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        start->setFocus(Qt::MouseFocusReason);
+        QStringList visited;
+        for (qsizetype i = 0; i <= nStops; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            visited << FocusedControlName(QApplication::focusWidget());
+        }
+        const qsizetype step = key == Qt::Key_Tab ? 1 : nStops - 1;
+        for (qsizetype i = 0; i < visited.size(); ++i) {
+            QVERIFY2(stops.contains(visited[i]), qPrintable(visited.join(' ')));
+            if (i > 0)
+                QVERIFY2(stops.indexOf(visited[i]) == (stops.indexOf(visited[i - 1]) + step) % nStops,
+                         qPrintable(visited.join(' ')));
+        }
+    }
 }
 
 void KeyboardTest::enterRunsWriteAndKeepsDialogOpen_data()

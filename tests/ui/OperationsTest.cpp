@@ -137,6 +137,21 @@ void OperationsTest::runsOperation_data()
         << IDC_RADIO_PRODUCT_TYPE << false << picked << IDC_COMBO_PRODUCT_TYPE << "v\U0001F600" << 0
         << QStringList{"“产品类型”中有无法用GBK编码发送的字符，未发送."} << QStringList{kFailure}
         << QStringList{};
+    // What the window hands over keeps every character: a NUL does not cut
+    // the text short before the check sees it.
+    QTest::newRow("CR LF in the product type refused before sending")
+        << IDC_RADIO_PRODUCT_TYPE << false << picked << IDC_COMBO_PRODUCT_TYPE
+        << "vEdge\r\nQZ_EEP 43" << 0 << QStringList{"“产品类型”中有回车、换行等控制字符，未发送."}
+        << QStringList{kFailure} << QStringList{};
+    QTest::newRow("NUL in the MAC field refused before sending")
+        << IDC_RADIO_MAC << false << picked << IDC_EDIT_MAC
+        << QString::fromUtf8("02:5A:C1:01:02:03\0\r\nXP0701", 26) << 0
+        << QStringList{"“MAC地址”中有回车、换行等控制字符，未发送."} << QStringList{kFailure}
+        << QStringList{};
+    QTest::newRow("NUL in a hand-typed port refused before sending")
+        << IDC_RADIO_PRODUCT_TYPE << false << QString::fromUtf8("%1\0", 3) << IDC_COMBO_PRODUCT_TYPE
+        << "vEdge" << 0 << QStringList{"“串口号”中有回车、换行等控制字符，未发送."}
+        << QStringList{kFailure} << QStringList{};
 }
 
 void OperationsTest::runsOperation()

@@ -17,6 +17,23 @@ QString Utf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// An auto-exclusive radio button takes a tab stop for itself whenever it
+// gains the focus (so that Tab would reach the checked button of a group).
+// A radio button without the tab-stop style stays out of the tab order, as
+// in the system's dialog manager; a click still checks and focuses it.
+class CTemplateRadioButton final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const Qt::FocusPolicy policy = focusPolicy();
+        QRadioButton::focusInEvent(event);
+        setFocusPolicy(policy);
+    }
+};
+
 QWidget* CreateWidget(QDialog& dialog, const SControlTemplate& control, const CDialogUnits& units)
 {
     const QString caption = Utf8(control.caption);
@@ -41,7 +58,7 @@ QWidget* CreateWidget(QDialog& dialog, const SControlTemplate& control, const CD
     }
     case ControlKind::GroupBox: return new QGroupBox(caption, &dialog);
     case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(caption, &dialog);
+        auto* radio = new CTemplateRadioButton(caption, &dialog);
         radio->setAutoExclusive(true);
         return radio;
     }
@@ -52,6 +69,12 @@ QWidget* CreateWidget(QDialog& dialog, const SControlTemplate& control, const CD
         // must not add or reorder them.
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setDuplicatesEnabled(true);
+        // The edit field hands over exactly what was typed, as on Windows.
+        // The default completer would complete inline from a longer entry
+        // ("45" becoming a listed "456", another port) and, being case-
+        // insensitive, make the combo swap the text for an entry that differs
+        // only in case when editing finishes ("vedge" becoming "vEdge").
+        combo->setCompleter(nullptr);
         // The template height is the height with the list dropped down.
         const int nClosed = units.ToPixelsY(14);
         const int nItem = std::max(1, combo->fontMetrics().height() + 2);

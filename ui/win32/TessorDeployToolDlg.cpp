@@ -69,7 +69,21 @@ void CTessorDeployToolDlg::DoDataExchange(CDataExchange* pDX)
         m_nOperation = radiogroup::FromControls(*this);
     else
         radiogroup::ToControls(*this, m_nOperation);
+    KeepRadiosOutOfTabOrder();
     DDX_Control(pDX, IDC_LIST_RESULT, m_listResult);
+}
+
+void CTessorDeployToolDlg::KeepRadiosOutOfTabOrder()
+{
+    // Checking a radio button, by a click or by the exchange above, gives it
+    // the tab-stop style; the template keeps every radio button out of the
+    // tab order, so Tab never lands on one.
+    for (const int nRadioId : radiogroup::kOperationRadioIds) {
+        const HWND hRadio = ::GetDlgItem(m_hWnd, nRadioId);
+        const LONG_PTR style = ::GetWindowLongPtrW(hRadio, GWL_STYLE);
+        if (style & WS_TABSTOP)
+            ::SetWindowLongPtrW(hRadio, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    }
 }
 
 BOOL CTessorDeployToolDlg::OnInitDialog()

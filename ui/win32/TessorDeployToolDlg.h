@@ -43,6 +43,8 @@ protected:
     void RunOperation();
 
 private:
+    void KeepRadiosOutOfTabOrder();
+
     // IDialogView
     int MessageBox(const std::string& text, UINT type) override;
     void ResetContent(int nId) override;

@@ -1,6 +1,7 @@
 // The dialog as the operator would see it, without a window: remembers the
 // texts of the controls and the lines of each list, records every message
-// box, and answers Yes to questions and OK to everything else.
+// box, and answers Yes to questions and OK to everything else. For suites
+// that link the dialog logic (ui).
 #pragma once
 
 #include <map>
@@ -15,6 +16,7 @@ public:
     int MessageBox(const std::string& text, UINT type) override
     {
         m_boxes.push_back(text);
+        m_boxTypes.push_back(type);
         return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
     }
 
@@ -48,9 +50,11 @@ public:
         return found == m_lists.end() ? std::vector<std::string>() : found->second;
     }
     const std::vector<std::string>& Boxes() const { return m_boxes; }
+    const std::vector<UINT>& BoxTypes() const { return m_boxTypes; }
 
 private:
     std::map<int, std::string> m_texts;
     std::map<int, std::vector<std::string>> m_lists;
     std::vector<std::string> m_boxes;
+    std::vector<UINT> m_boxTypes;
 };
