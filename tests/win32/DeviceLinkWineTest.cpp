@@ -41,7 +41,7 @@ TEST_P(DeviceLinkOnWindowsPort, SendsTheTableLinesAndHandsBackTheLastAnswer)
     ASSERT_EQ(ok, TRUE);
 
     const std::vector<std::string> expected = WireLinesOf(row);
-    EXPECT_EQ(wire.WaitForLines(expected.size(), std::chrono::seconds(2)), expected);
+    EXPECT_TRUE(wire.Received(expected, std::chrono::seconds(2)));
     EXPECT_EQ(std::string(reply.get()).rfind(row.replyStart, 0), 0u) << "reply: " << reply.get();
 }
 
@@ -146,7 +146,7 @@ TEST(DeviceLinkWindowsLine, APortThatDoesNotExistFailsWithTheSystemCodeAndTheNex
     raw = nullptr;
     EXPECT_EQ(link.Execute(Usid, &raw), TRUE);
     const Reply reply(raw);
-    EXPECT_EQ(wire.WaitForLines(1, std::chrono::seconds(2)), std::vector<std::string>{"QZ_USID\r\n"});
+    EXPECT_TRUE(wire.Received({"QZ_USID\r\n"}, std::chrono::seconds(2)));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ProgramWindow.h"
+#include "DesktopInput.h"
+#include "DesktopProbe.h"
 #include "Resource.h"
 #include "ScreenCapture.h"
 #include "WideText.h"
@@ -34,18 +35,19 @@ std::wstring MacInReply(const std::wstring& reply)
 TEST(ProgramWindowOnWine, MacReadByMouseAndKeyboardGoesOverTheWireAndFillsTheMacField)
 {
     const CWireLog wire;
+    ASSERT_TRUE(ParkPointer());
     CProgram program(VADIRE_EXE_PATH);
     ASSERT_TRUE(program.Started()) << VADIRE_EXE_PATH << ": " << ::GetLastError();
 
     HWND hDlg = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (hDlg = program.FindWindowWithCaption(kMainDialogCaption)) != nullptr; }, 20s))
-        << "no window with the caption";
+    ASSERT_TRUE(program.WaitForWindow(kMainDialogCaption, hDlg, 20s));
 
     const HWND hPort = ::GetDlgItem(hDlg, IDC_COMBO_PORT);
     const HWND hMacRadio = ::GetDlgItem(hDlg, IDC_RADIO_MAC);
     const HWND hMac = ::GetDlgItem(hDlg, IDC_EDIT_MAC);
     const HWND hList = ::GetDlgItem(hDlg, IDC_LIST_RESULT);
-    ASSERT_TRUE(hPort && hMacRadio && hMac && hList);
+    const HWND hRead = ::GetDlgItem(hDlg, IDC_READ);
+    ASSERT_TRUE(hPort && hMacRadio && hMac && hList && hRead);
 
     // Discovery ran before the window was shown.
     const std::vector<std::wstring> ports = ItemsOf(hPort, CB_GETCOUNT, CB_GETLBTEXT);
@@ -53,27 +55,43 @@ TEST(ProgramWindowOnWine, MacReadByMouseAndKeyboardGoesOverTheWireAndFillsTheMac
     EXPECT_EQ(TextOf(hMac), L"02:5A:C1:::");
 
     // "MAC地址", then the port typed into the port list's edit field, then "读取".
-    ClickControl(hMacRadio);
-    ASSERT_TRUE(WaitUntil([&] { return ::SendMessageW(hMacRadio, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5s));
-    ClickControl(hPort, 8);
+    ASSERT_TRUE(WaitUntilReadyForInput(program, hDlg));
+    ASSERT_TRUE(ClickControl(hMacRadio));
+    ASSERT_TRUE(WaitFor(
+        "the click to check the MAC radio button",
+        [&] { return ::SendMessageW(hMacRadio, BM_GETCHECK, 0, 0) == BST_CHECKED; },
+        [&] { return DescribeInputState(hMacRadio); }, 5s));
+    ASSERT_TRUE(ClickControl(hPort, 8));
     for (const char digit : SimulatorPort())
         PressKey(static_cast<WORD>(digit));
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(hPort) == Widen(SimulatorPort()); }, 5s)) << Narrow(TextOf(hPort));
-    ClickControl(::GetDlgItem(hDlg, IDC_READ));
+    ASSERT_TRUE(WaitFor(
+        "the port \"" + SimulatorPort() + "\" typed into the port list",
+        [&] { return TextOf(hPort) == Widen(SimulatorPort()); },
+        [&] { return "\"" + Narrow(TextOf(hPort)) + "\"; " + DescribeInputState(hPort); }, 5s));
+    ASSERT_TRUE(ClickControl(hRead));
 
     std::vector<std::wstring> result;
-    ASSERT_TRUE(WaitUntil(
+    const auto resultText = [&] {
+        std::string text = std::to_string(result.size()) + " lines:";
+        for (const std::wstring& line : result)
+            text += " \"" + Narrow(line) + "\"";
+        return text;
+    };
+    ASSERT_TRUE(WaitFor(
+        "the click on Read to show the outcome and the reply",
         [&] {
             result = ItemsOf(hList, LB_GETCOUNT, LB_GETTEXT);
             return result.size() == 2 && result[0] == Widen("通讯结果：");
         },
-        10s));
-    EXPECT_EQ(wire.WaitForLines(2, 2s), (std::vector<std::string>{"XP0000 0958\r\n", "XP3301\r\n"}));
+        [&] { return resultText() + "; " + DescribeInputState(hRead); }, 10s));
+    EXPECT_TRUE(wire.Received({"XP0000 0958\r\n", "XP3301\r\n"}, 2s));
 
     const std::wstring mac = MacInReply(result[1]);
     EXPECT_EQ(mac.size(), 17u) << Narrow(result[1]);
     EXPECT_EQ(mac.rfind(L"02:5A:C1:", 0), 0u) << Narrow(result[1]);
-    EXPECT_TRUE(WaitUntil([&] { return TextOf(hMac) == mac; }, 2s)) << Narrow(TextOf(hMac));
+    EXPECT_TRUE(WaitFor(
+        "the MAC field to take the address from the reply", [&] { return TextOf(hMac) == mac; },
+        [&] { return "\"" + Narrow(TextOf(hMac)) + "\""; }, 2s));
 
     RECT window{};
     ::GetWindowRect(hDlg, &window);
@@ -81,7 +99,9 @@ TEST(ProgramWindowOnWine, MacReadByMouseAndKeyboardGoesOverTheWireAndFillsTheMac
 
     // Escape ends the dialog, and with it the program.
     PressKey(VK_ESCAPE);
-    ASSERT_TRUE(program.Ended(10s));
+    ASSERT_TRUE(WaitFor(
+        "Escape to end the program", [&] { return program.Ended(0ms); },
+        [&] { return "the program " + program.State() + "; " + DescribeInputState(hDlg); }, 10s));
     EXPECT_EQ(program.ExitCode(), 0u);
 }
 

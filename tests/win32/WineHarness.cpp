@@ -21,7 +21,39 @@ std::string Environment(const char* name)
     return value;
 }
 
+std::string Escaped(const std::vector<std::string>& lines)
+{
+    std::string text = "[";
+    for (const std::string& line : lines)
+        text += (text.size() > 1 ? ", " : "") + Quoted(line);
+    return text + "]";
+}
+
 }  // namespace
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return quoted + "\"";
+}
+
+::testing::AssertionResult WaitFor(const std::string& awaited, const std::function<bool()>& done,
+                                   const std::function<std::string()>& seen,
+                                   std::chrono::milliseconds timeout)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited >= timeout) {
+            return ::testing::AssertionFailure()
+                   << "waited " << timeout.count() << " ms for " << awaited << "\n  saw: " << seen();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return ::testing::AssertionSuccess();
+}
 
 std::string WinePath(const std::string& unixPath)
 {
@@ -57,14 +89,18 @@ std::vector<std::string> CWireLog::NewLines() const
     return lines;
 }
 
-std::vector<std::string> CWireLog::WaitForLines(std::size_t nCount,
-                                                std::chrono::milliseconds timeout) const
+::testing::AssertionResult CWireLog::Received(const std::vector<std::string>& expected,
+                                              std::chrono::milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::vector<std::string> lines = NewLines();
-    while (lines.size() < nCount && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        lines = NewLines();
-    }
-    return lines;
+    std::vector<std::string> lines;
+    const ::testing::AssertionResult arrived = WaitFor(
+        std::to_string(expected.size()) + " lines at the simulator: " + Escaped(expected),
+        [&] { return (lines = NewLines()).size() >= expected.size(); },
+        [&] { return Escaped(lines); }, timeout);
+    if (!arrived)
+        return arrived;
+    if (lines != expected)
+        return ::testing::AssertionFailure()
+               << "the simulator received " << Escaped(lines) << " instead of " << Escaped(expected);
+    return ::testing::AssertionSuccess();
 }

@@ -3,10 +3,23 @@
 // on the Linux side (its COM port and its wire log).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
+
+// Polls until done() holds, at most timeout. When time runs out, the
+// failure names what was awaited and shows what seen() reports then, so a
+// failing test says why without a rerun.
+::testing::AssertionResult WaitFor(const std::string& awaited, const std::function<bool()>& done,
+                                   const std::function<std::string()>& seen,
+                                   std::chrono::milliseconds timeout);
+
+// A text in quotes with CR and LF shown as \r and \n, for a failure message.
+std::string Quoted(const std::string& text);
 
 // A Linux path on Wine's drive Z:, which maps the root: /a/b -> Z:\a\b.
 std::string WinePath(const std::string& unixPath);
@@ -23,9 +36,10 @@ public:
 
     // Every line received since construction.
     std::vector<std::string> NewLines() const;
-    // Waits until at least nCount lines have arrived, at most timeout.
-    std::vector<std::string> WaitForLines(std::size_t nCount,
-                                          std::chrono::milliseconds timeout) const;
+    // Waits until as many lines as expected have arrived, at most timeout,
+    // and compares them; a failure shows both, CR and LF escaped.
+    ::testing::AssertionResult Received(const std::vector<std::string>& expected,
+                                        std::chrono::milliseconds timeout) const;
 
 private:
     std::vector<std::string> AllLines() const;

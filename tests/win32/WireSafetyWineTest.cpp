@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ProgramWindow.h"
+#include "DesktopInput.h"
+#include "DesktopProbe.h"
 #include "Resource.h"
 #include "WideText.h"
 #include "WineHarness.h"
@@ -18,33 +21,63 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program started and its window found.
-struct SRunningProgram {
-    CProgram program{VADIRE_EXE_PATH};
+// The program started with the pointer parked away from where its window
+// opens, and its window found.
+class CRunningProgram {
+public:
     HWND hDlg = nullptr;
 
-    // True once the window is shown and takes the input.
-    bool Open()
+    // True once the window is shown and ready for input.
+    ::testing::AssertionResult Open()
     {
-        return program.Started() &&
-               WaitUntil([&] { return (hDlg = program.FindWindowWithCaption(kMainDialogCaption)) != nullptr; },
-                         20s) &&
-               WaitUntil([&] { return ::GetForegroundWindow() == hDlg; }, 5s);
+        if (::testing::AssertionResult parked = ParkPointer(); !parked)
+            return parked;
+        m_program.emplace(VADIRE_EXE_PATH);
+        if (!m_program->Started())
+            return ::testing::AssertionFailure() << VADIRE_EXE_PATH << ": error " << ::GetLastError();
+        if (::testing::AssertionResult shown = m_program->WaitForWindow(kMainDialogCaption, hDlg, 20s); !shown)
+            return shown;
+        return ReadyForInput(hDlg);
     }
+    // hWnd (the dialog or a box of it) in front and the program idle.
+    ::testing::AssertionResult ReadyForInput(HWND hWnd) const { return WaitUntilReadyForInput(*m_program, hWnd); }
+
     HWND Item(int nId) const { return ::GetDlgItem(hDlg, nId); }
     bool Checked(int nId) const { return ::SendMessageW(Item(nId), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    // Clicks a radio button until it is checked and has the focus (a click
-    // the window manager takes for itself is given again); false when it
-    // never is.
-    bool Choose(int nRadioId) const
+    // Where the dialog's keyboard focus is, for a failure message.
+    std::string FocusText() const
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            ClickControl(Item(nRadioId), 4);
-            if (WaitUntil([&] { return Checked(nRadioId) && FocusedControlId(hDlg) == nRadioId; }, 2s))
-                return true;
-        }
-        return false;
+        return "focus on control " + std::to_string(FocusedControlId(hDlg)) + "; " + DescribeInputState(hDlg);
     }
+
+    // Clicks a control once the dialog is ready for input; it must take the focus.
+    ::testing::AssertionResult Focus(int nId, int dx = -1) const
+    {
+        return ClickAndAwait(nId, dx, "the focus", [this, nId] { return FocusedControlId(hDlg) == nId; },
+                             [this] { return FocusText(); });
+    }
+    // The same for a radio button, which must also become checked.
+    ::testing::AssertionResult Choose(int nRadioId) const
+    {
+        return ClickAndAwait(
+            nRadioId, 4, "the check and the focus",
+            [this, nRadioId] { return Checked(nRadioId) && FocusedControlId(hDlg) == nRadioId; },
+            [this, nRadioId] { return (Checked(nRadioId) ? "checked, " : "not checked, ") + FocusText(); });
+    }
+
+private:
+    ::testing::AssertionResult ClickAndAwait(int nId, int dx, const std::string& what,
+                                             const std::function<bool()>& done,
+                                             const std::function<std::string()>& seen) const
+    {
+        if (::testing::AssertionResult ready = ReadyForInput(hDlg); !ready)
+            return ready;
+        if (::testing::AssertionResult clicked = ClickControl(Item(nId), dx); !clicked)
+            return clicked;
+        return WaitFor("the click to give control " + std::to_string(nId) + " " + what, done, seen, 5s);
+    }
+
+    std::optional<CProgram> m_program;
 };
 
 // The caption of the program's message boxes: its name.
@@ -71,8 +104,8 @@ TEST_P(ProgramWindowOnWineRefuses, ControlCharactersNamingTheFieldAndSendsNothin
 {
     const SRefusedText& c = GetParam();
     const CWireLog wire;
-    SRunningProgram run;
-    ASSERT_TRUE(run.Open()) << "no window with the caption";
+    CRunningProgram run;
+    ASSERT_TRUE(run.Open());
 
     std::string text = c.text;
     if (const std::size_t at = text.find("%port%"); at != std::string::npos)
@@ -85,26 +118,38 @@ TEST_P(ProgramWindowOnWineRefuses, ControlCharactersNamingTheFieldAndSendsNothin
     ASSERT_TRUE(run.Choose(c.nRadioId));
     if (c.bPaste) {
         ASSERT_TRUE(PutOnClipboard(wide));
-        ClickControl(run.Item(c.nFieldId));
-        ASSERT_TRUE(WaitUntil([&] { return FocusedControlId(run.hDlg) == c.nFieldId; }, 5s));
+        ASSERT_TRUE(run.Focus(c.nFieldId));
         PressCtrlAnd('A');
         PressCtrlAnd('V');
     } else {
         ::SendMessageW(run.Item(c.nFieldId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     }
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(run.Item(c.nFieldId)) == wide; }, 5s))
-        << Narrow(TextOf(run.Item(c.nFieldId)));
+    ASSERT_TRUE(WaitFor(
+        "the text " + Quoted(text) + " in control " + std::to_string(c.nFieldId),
+        [&] { return TextOf(run.Item(c.nFieldId)) == wide; },
+        [&] { return Quoted(Narrow(TextOf(run.Item(c.nFieldId)))) + "; " + run.FocusText(); }, 5s));
 
-    ClickControl(run.Item(IDOK));
+    ASSERT_TRUE(run.ReadyForInput(run.hDlg));
+    ASSERT_TRUE(ClickControl(run.Item(IDOK)));
     HWND hBox = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindThreadWindow(run.hDlg, kBoxCaption)) != nullptr; }, 10s));
+    ASSERT_TRUE(WaitFor(
+        "the click on 写入 to show a message box",
+        [&] { return (hBox = FindThreadWindow(run.hDlg, kBoxCaption)) != nullptr; },
+        [&] {
+            return "result list " + std::to_string(ItemsOf(run.Item(IDC_LIST_RESULT), LB_GETCOUNT, LB_GETTEXT).size()) +
+                   " lines; windows: " + DescribeTopLevelWindows() + "; " + DescribeInputState(run.Item(IDOK));
+        },
+        10s));
     const std::vector<std::wstring> texts = StaticTextsOf(hBox);
     const std::wstring expected =
         Widen(std::string("“") + c.pszField + "”中有回车、换行等控制字符，未发送.");
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end())
         << (texts.empty() ? std::string("(no text)") : Narrow(texts.front()));
+    ASSERT_TRUE(run.ReadyForInput(hBox));
     PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return FindThreadWindow(run.hDlg, kBoxCaption) == nullptr; }, 5s));
+    ASSERT_TRUE(WaitFor(
+        "Enter to close the message box", [&] { return FindThreadWindow(run.hDlg, kBoxCaption) == nullptr; },
+        [&] { return DescribeInputState(hBox); }, 5s));
 
     EXPECT_EQ(ItemsOf(run.Item(IDC_LIST_RESULT), LB_GETCOUNT, LB_GETTEXT),
               std::vector<std::wstring>{Widen("通讯异常.")});
@@ -132,11 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
 // gives a checked radio button, and not after a click on any of them.
 TEST(ProgramWindowOnWine, TabNeverLandsOnARadioButton)
 {
-    SRunningProgram run;
-    ASSERT_TRUE(run.Open()) << "no window with the caption";
+    CRunningProgram run;
+    ASSERT_TRUE(run.Open());
     const std::vector<int> stops = {IDC_COMBO_PORT, IDC_READ,      IDOK,           IDC_COMBO_PRODUCT_TYPE,
                                     IDC_EDIT_MAC,   IDC_IPADDRESS, IDC_LIST_RESULT};
-    ASSERT_TRUE(WaitUntil([&] { return FocusedControlId(run.hDlg) == IDC_COMBO_PORT; }, 5s));
+    ASSERT_TRUE(WaitFor(
+        "the focus on the port list at the start", [&] { return FocusedControlId(run.hDlg) == IDC_COMBO_PORT; },
+        [&] { return run.FocusText(); }, 5s));
 
     for (const int nRadioId : {0, IDC_RADIO_MAC, IDC_RADIO_IP, IDC_RADIO_CLEAR_AD_EEPROM,
                                IDC_RADIO_CLEAR_MAIN_EEPROM, IDC_RADIO_PRODUCT_TYPE}) {
@@ -150,8 +197,10 @@ TEST(ProgramWindowOnWine, TabNeverLandsOnARadioButton)
         for (std::size_t i = 0; i <= stops.size(); ++i) {
             const int nBefore = nFocus;
             PressKey(VK_TAB);
-            ASSERT_TRUE(WaitUntil([&] { return (nFocus = FocusedControlId(run.hDlg)) != nBefore; }, 5s))
-                << "Tab left the focus on " << nBefore;
+            ASSERT_TRUE(WaitFor(
+                "Tab to move the focus on from control " + std::to_string(nBefore),
+                [&] { return (nFocus = FocusedControlId(run.hDlg)) != nBefore; }, [&] { return run.FocusText(); },
+                5s));
             visited.push_back(nFocus);
         }
         for (std::size_t i = 0; i < visited.size(); ++i) {

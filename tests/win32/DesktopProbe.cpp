@@ -1,24 +1,12 @@
-#include "ProgramWindow.h"
+#include "DesktopProbe.h"
 
-#include <cstring>
+#include <cstdint>
 #include <cwchar>
 #include <iterator>
-#include <thread>
+#include <sstream>
 
 #include "WideText.h"
-
-using namespace std::chrono_literals;
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
+#include "WineHarness.h"
 
 CProgram::CProgram(const std::string& path)
 {
@@ -50,10 +38,24 @@ HWND CProgram::FindWindowWithCaption(const wchar_t* caption) const
     return pid == m_info.dwProcessId && ::IsWindowVisible(hWnd) ? hWnd : nullptr;
 }
 
+::testing::AssertionResult CProgram::WaitForWindow(const wchar_t* caption, HWND& hWnd,
+                                                   std::chrono::milliseconds timeout) const
+{
+    return WaitFor(
+        "a visible window of the program with the caption \"" + Narrow(caption) + "\"",
+        [&] { return (hWnd = FindWindowWithCaption(caption)) != nullptr; },
+        [&] { return "the program " + State() + "; windows: " + DescribeTopLevelWindows(); }, timeout);
+}
+
 bool CProgram::Ended(std::chrono::milliseconds timeout) const
 {
     return ::WaitForSingleObject(m_info.hProcess, static_cast<DWORD>(timeout.count())) ==
            WAIT_OBJECT_0;
+}
+
+bool CProgram::WaitForInputIdle(std::chrono::milliseconds timeout) const
+{
+    return ::WaitForInputIdle(m_info.hProcess, static_cast<DWORD>(timeout.count())) == 0;
 }
 
 DWORD CProgram::ExitCode() const
@@ -61,6 +63,13 @@ DWORD CProgram::ExitCode() const
     DWORD code = STILL_ACTIVE;
     ::GetExitCodeProcess(m_info.hProcess, &code);
     return code;
+}
+
+std::string CProgram::State() const
+{
+    if (!Ended(std::chrono::milliseconds(0)))
+        return "running";
+    return "exited with code " + std::to_string(ExitCode());
 }
 
 std::wstring TextOf(HWND hWnd)
@@ -137,76 +146,68 @@ HWND FindThreadWindow(HWND hDlg, const std::wstring& caption)
     return search.hFound;
 }
 
-void Send(std::vector<INPUT> inputs)
-{
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-void ClickAt(POINT point)
-{
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = static_cast<LONG>((point.x * 65535 + cx / 2) / (cx - 1));
-    move.mi.dy = static_cast<LONG>((point.y * 65535 + cy / 2) / (cy - 1));
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    INPUT up = down;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    Send({move});
-    std::this_thread::sleep_for(50ms);
-    Send({down, up});
-}
-
-void ClickControl(HWND hControl, int dx)
-{
-    RECT rect{};
-    ::GetWindowRect(hControl, &rect);
-    ClickAt({dx < 0 ? (rect.left + rect.right) / 2 : rect.left + dx, (rect.top + rect.bottom) / 2});
-}
-
 namespace {
 
-INPUT KeyInput(WORD vk, DWORD flags = 0)
+std::string RectText(const RECT& rect)
 {
-    INPUT key{};
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = vk;
-    key.ki.dwFlags = flags;
-    return key;
+    std::ostringstream out;
+    out << "(" << rect.left << "," << rect.top << ")-(" << rect.right << "," << rect.bottom << ")";
+    return out.str();
 }
 
 }  // namespace
 
-void PressKey(WORD vk)
+std::string DescribeWindow(HWND hWnd)
 {
-    Send({KeyInput(vk), KeyInput(vk, KEYEVENTF_KEYUP)});
+    if (hWnd == nullptr)
+        return "none";
+    if (!::IsWindow(hWnd))
+        return "a window that is gone";
+    wchar_t className[64] = {};
+    ::GetClassNameW(hWnd, className, static_cast<int>(std::size(className)));
+    // GetWindowText reads another process's caption without sending it a message.
+    wchar_t text[128] = {};
+    ::GetWindowTextW(hWnd, text, static_cast<int>(std::size(text)));
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    std::ostringstream out;
+    out << "[0x" << std::hex << reinterpret_cast<std::uintptr_t>(hWnd) << std::dec << " "
+        << Narrow(className);
+    if ((::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) != 0)
+        out << " id " << ::GetDlgCtrlID(hWnd);
+    out << " \"" << Narrow(text) << "\" pid " << pid << "]";
+    return out.str();
 }
 
-void PressCtrlAnd(WORD vk)
+std::string DescribeTopLevelWindows()
 {
-    Send({KeyInput(VK_CONTROL), KeyInput(vk), KeyInput(vk, KEYEVENTF_KEYUP),
-          KeyInput(VK_CONTROL, KEYEVENTF_KEYUP)});
-}
-
-bool PutOnClipboard(const std::wstring& text)
-{
-    if (!::OpenClipboard(nullptr))
-        return false;
-    ::EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (hText != nullptr) {
-        std::memcpy(::GlobalLock(hText), text.c_str(), bytes);
-        ::GlobalUnlock(hText);
-        if (::SetClipboardData(CF_UNICODETEXT, hText) == nullptr) {
-            ::GlobalFree(hText);
-            hText = nullptr;
-        }
+    std::string list;
+    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(hWnd))
+            continue;
+        RECT rect{};
+        ::GetWindowRect(hWnd, &rect);
+        list += (list.empty() ? "" : ", ") + DescribeWindow(hWnd) + " at " + RectText(rect);
     }
-    ::CloseClipboard();
-    return hText != nullptr;
+    return list.empty() ? "no visible top-level window" : list;
+}
+
+std::string DescribeInputState(HWND hTarget)
+{
+    std::ostringstream out;
+    out << "foreground " << DescribeWindow(::GetForegroundWindow());
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(hTarget, nullptr), &thread)) {
+        out << "; its thread's active " << DescribeWindow(thread.hwndActive) << ", focus "
+            << DescribeWindow(thread.hwndFocus) << ", capture " << DescribeWindow(thread.hwndCapture);
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    out << "; cursor at (" << cursor.x << "," << cursor.y << ") over "
+        << DescribeWindow(::WindowFromPoint(cursor));
+    RECT rect{};
+    ::GetWindowRect(hTarget, &rect);
+    out << "; target " << DescribeWindow(hTarget) << " at " << RectText(rect);
+    return out.str();
 }
