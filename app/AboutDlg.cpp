@@ -1,12 +1,12 @@
-#include "AboutDlg.h"
+#include "app/AboutDlg.h"
 
 #include <algorithm>
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "AppIcon.h"
-#include "DialogPlatform.h"
+#include "ui/qt/AppIcon.h"
+#include "platform/DialogPlatform.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "TemplateWidgets.h"
+#include "ui/qt/TemplateWidgets.h"
 
 class CAboutDlg : public QDialog {
     Q_OBJECT

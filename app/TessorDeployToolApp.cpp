@@ -1,11 +1,11 @@
-#include "TessorDeployToolApp.h"
+#include "app/TessorDeployToolApp.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
-#include "AboutDlg.h"
-#include "AppIcon.h"
-#include "TessorDeployToolDlg.h"
+#include "app/AboutDlg.h"
+#include "ui/qt/AppIcon.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 int CTessorDeployToolApp::Run(int& argc, char** argv)
 {

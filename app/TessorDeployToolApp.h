@@ -2,7 +2,7 @@
 // the operator closes it, and ends. One static instance exists per process.
 #pragma once
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 class CTessorDeployToolApp {
 public:

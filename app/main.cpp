@@ -1,4 +1,4 @@
-#include "TessorDeployToolApp.h"
+#include "app/TessorDeployToolApp.h"
 
 // The one application object, constructed before main runs.
 CTessorDeployToolApp theApp;

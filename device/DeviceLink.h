@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DeviceOperation.h"
-#include "SerialPort.h"
+#include "device/DeviceOperation.h"
+#include "device/SerialPort.h"
 
 // The reply buffer's heap: malloc and free unless a test says otherwise.
 // The caller always releases the buffer handed back with free.

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 class CSerialException : public std::exception {
 public:

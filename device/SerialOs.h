@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 // The line settings the serial link reads and writes back, field for field
 // as the Windows DCB has them. A backend maps what its system knows and keeps

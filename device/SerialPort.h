@@ -3,7 +3,7 @@
 // read, close. Every failing system call throws CSerialException.
 #pragma once
 
-#include "SerialOs.h"
+#include "device/SerialOs.h"
 
 class CSerialPort {
 public:

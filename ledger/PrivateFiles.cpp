@@ -1,4 +1,4 @@
-#include "PrivateFiles.h"
+#include "ledger/PrivateFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

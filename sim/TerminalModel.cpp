@@ -1,6 +1,6 @@
-#include "TerminalModel.h"
+#include "sim/TerminalModel.h"
 
-#include "ValueSyntax.h"
+#include "sim/ValueSyntax.h"
 
 namespace {
 

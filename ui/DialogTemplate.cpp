@@ -1,6 +1,6 @@
-#include "DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 
-#include "Resource.h"
+#include "ui/Resource.h"
 
 namespace {
 

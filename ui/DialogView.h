@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "DialogPlatform.h"
+#include "platform/DialogPlatform.h"
 
 class IDialogView {
 public:

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "DialogView.h"
-#include "SerialPortInfo.h"
+#include "ui/DialogView.h"
+#include "ports/SerialPortInfo.h"
 
 // Fills the caller's array with the machine's serial ports; throws the
 // message text as a std::string on failure (as CollectSerialPorts does).

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "DialogView.h"
-#include "Resource.h"
+#include "ui/DialogView.h"
+#include "ui/Resource.h"
 
 namespace radiogroup {
 

@@ -1,11 +1,11 @@
-#include "RunOperation.h"
+#include "ui/RunOperation.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "Resource.h"
+#include "ui/Resource.h"
 
 namespace dlglogic {
 namespace {

@@ -2,8 +2,8 @@
 // from the operator's input to the result lines, through the device link.
 #pragma once
 
-#include "DeviceLink.h"
-#include "DialogView.h"
+#include "device/DeviceLink.h"
+#include "ui/DialogView.h"
 
 namespace dlglogic {
 

@@ -7,7 +7,7 @@ add_library(app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TessorDeployToolApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp)
-target_include_directories(app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(app PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(app PUBLIC ui)
 
 # The manifest names the processor architecture of the program it is in.
@@ -23,8 +23,10 @@ add_executable(VADire WIN32
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${PROJECT_SOURCE_DIR}/res/win32/VADire.rc)
 target_link_libraries(VADire PRIVATE app)
-# The resource script finds its ids, icon and manifest here.
+# The resource script finds its ids from the repository root, its icon and
+# manifest here.
 target_include_directories(VADire PRIVATE
+  ${PROJECT_SOURCE_DIR}
   ${PROJECT_SOURCE_DIR}/res/win32
   ${CMAKE_CURRENT_BINARY_DIR})
 set_source_files_properties(${PROJECT_SOURCE_DIR}/res/win32/VADire.rc PROPERTIES

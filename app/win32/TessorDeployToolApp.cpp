@@ -1,9 +1,9 @@
-#include "TessorDeployToolApp.h"
+#include "app/win32/TessorDeployToolApp.h"
 
 #include <commctrl.h>
 
-#include "AboutDlg.h"
-#include "TessorDeployToolDlg.h"
+#include "app/win32/AboutDlg.h"
+#include "ui/win32/TessorDeployToolDlg.h"
 
 BOOL CTessorDeployToolApp::InitInstance()
 {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "FakePortPlatform.h"
-#include "LinuxPortPlatform.h"
-#include "SerialPortInfo.h"
-#include "SysfsFixture.h"
+#include "ports/fake/FakePortPlatform.h"
+#include "ports/posix/LinuxPortPlatform.h"
+#include "ports/SerialPortInfo.h"
+#include "ports/fake/SysfsFixture.h"
 
 namespace {
 

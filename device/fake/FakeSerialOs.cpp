@@ -1,4 +1,4 @@
-#include "FakeSerialOs.h"
+#include "device/fake/FakeSerialOs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SerialOs.h"
+#include "device/SerialOs.h"
 
 enum class SerialCall {
     OpenPort,

@@ -12,12 +12,12 @@
 #include <map>
 #include <mutex>
 
-#include "PortHolder.h"
-#include "PosixCalls.h"
-#include "PosixLineSettings.h"
-#include "PosixPortOpen.h"
-#include "SerialOs.h"
-#include "UucpLock.h"
+#include "device/posix/PortHolder.h"
+#include "device/posix/PosixCalls.h"
+#include "device/posix/PosixLineSettings.h"
+#include "device/posix/PosixPortOpen.h"
+#include "device/SerialOs.h"
+#include "device/posix/UucpLock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FakePortPlatform.h"
+#include "ports/fake/FakePortPlatform.h"
 
 #include <algorithm>
 #include <cctype>

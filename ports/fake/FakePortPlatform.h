@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "DeviceRecordSets.h"
-#include "PortPlatform.h"
+#include "ports/DeviceRecordSets.h"
+#include "ports/PortPlatform.h"
 
 enum class PortCall {
     GetVersionEx,

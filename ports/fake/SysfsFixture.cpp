@@ -1,4 +1,4 @@
-#include "SysfsFixture.h"
+#include "ports/fake/SysfsFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "GbkText.h"
+#include "ports/posix/GbkText.h"
 
 #include <iconv.h>
 

@@ -1,8 +1,8 @@
-#include "RecordLimits.h"
+#include "ports/posix/RecordLimits.h"
 
 #include <cstddef>
 
-#include "PortBranches.h"
+#include "ports/PortBranches.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "DeviceLink.h"
-#include "FakeSerialOs.h"
+#include "device/DeviceLink.h"
+#include "device/fake/FakeSerialOs.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "DeviceLink.h"
-#include "FakeSerialOs.h"
+#include "device/DeviceLink.h"
+#include "device/fake/FakeSerialOs.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <fstream>
 
-#include "PosixCalls.h"
-#include "PtyPair.h"
-#include "SerialException.h"
-#include "SerialOs.h"
-#include "SerialPort.h"
-#include "TempDir.h"
+#include "device/posix/PosixCalls.h"
+#include "tests/support/PtyPair.h"
+#include "device/SerialException.h"
+#include "device/SerialOs.h"
+#include "device/SerialPort.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

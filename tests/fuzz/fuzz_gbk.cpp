@@ -25,9 +25,9 @@
 #include <optional>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "GbkCodePage.h"
-#include "GbkText.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "ui/qt/GbkCodePage.h"
+#include "ports/posix/GbkText.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "GbkCodePage.h"
-#include "RunOperation.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "ui/qt/GbkCodePage.h"
+#include "ui/RunOperation.h"
 
 namespace {
 

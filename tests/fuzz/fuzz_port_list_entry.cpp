@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "PortList.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "ui/PortList.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Every failure: its exact message, the records appended before it kept,
 // records of an earlier call gone, and (checked after each test) every set
 // and key released.
-#include "FakePlatformTest.h"
+#include "tests/ports/FakePlatformTest.h"
 
 #include <functional>
 #include <vector>

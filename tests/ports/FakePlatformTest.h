@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "FakePortPlatform.h"
-#include "SerialPortInfo.h"
+#include "ports/fake/FakePortPlatform.h"
+#include "ports/SerialPortInfo.h"
 
 inline void PrintTo(const SSerInfo& port, std::ostream* out)
 {

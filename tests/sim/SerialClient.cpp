@@ -1,4 +1,4 @@
-#include "SerialClient.h"
+#include "tests/sim/SerialClient.h"
 
 #include <fcntl.h>
 #include <poll.h>

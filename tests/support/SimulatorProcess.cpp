@@ -1,6 +1,6 @@
-#include "SimulatorProcess.h"
+#include "tests/support/SimulatorProcess.h"
 
-#include "WireLogLines.h"
+#include "tests/support/WireLogLines.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,9 +5,9 @@
 #include <QAbstractItemView>
 #include <QtTest>
 
-#include "DialogTestKit.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "IpAddressCtrl.h"
-#include "Resource.h"
-#include "TessorDeployToolDlg.h"
+#include "ui/qt/IpAddressCtrl.h"
+#include "ui/Resource.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 struct SShownBox {
     QString text;

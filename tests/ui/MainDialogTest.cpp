@@ -4,10 +4,10 @@
 #include <QStringEncoder>
 #include <QtTest>
 
-#include "DialogTestKit.h"
-#include "RadioGroup.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RadioGroup.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

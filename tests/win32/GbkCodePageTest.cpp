@@ -2,7 +2,7 @@
 // through the system's conversion tables.
 #include <gtest/gtest.h>
 
-#include "GbkCodePage.h"
+#include "ui/win32/GbkCodePage.h"
 
 namespace {
 

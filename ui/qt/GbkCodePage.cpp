@@ -1,4 +1,4 @@
-#include "GbkCodePage.h"
+#include "ui/qt/GbkCodePage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

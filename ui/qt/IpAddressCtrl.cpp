@@ -1,4 +1,4 @@
-#include "IpAddressCtrl.h"
+#include "ui/qt/IpAddressCtrl.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <array>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 class QLineEdit;
 

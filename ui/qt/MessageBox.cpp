@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "ui/qt/MessageBox.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "DialogPlatform.h"
+#include "platform/DialogPlatform.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "TessorDeployToolDlg.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "AppIcon.h"
-#include "IpAddressCtrl.h"
-#include "RadioGroup.h"
-#include "Resource.h"
-#include "RunOperation.h"
+#include "ui/qt/AppIcon.h"
+#include "ui/qt/IpAddressCtrl.h"
+#include "ui/RadioGroup.h"
+#include "ui/Resource.h"
+#include "ui/RunOperation.h"
 
 namespace {
 

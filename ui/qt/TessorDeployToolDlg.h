@@ -10,12 +10,12 @@
 #include <functional>
 #include <vector>
 
-#include "DeviceLink.h"
-#include "DialogView.h"
-#include "GbkCodePage.h"
-#include "MessageBox.h"
-#include "PortList.h"
-#include "TemplateWidgets.h"
+#include "device/DeviceLink.h"
+#include "ui/DialogView.h"
+#include "ui/qt/GbkCodePage.h"
+#include "ui/qt/MessageBox.h"
+#include "ui/PortList.h"
+#include "ui/qt/TemplateWidgets.h"
 
 class CIpAddressCtrl;
 class QAction;

@@ -1,4 +1,4 @@
-#include "Dialog.h"
+#include "ui/win32/Dialog.h"
 
 #include <commctrl.h>
 

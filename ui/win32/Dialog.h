@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 class CDialog;
 class CWnd;

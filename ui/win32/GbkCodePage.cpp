@@ -1,6 +1,6 @@
-#include "GbkCodePage.h"
+#include "ui/win32/GbkCodePage.h"
 
-#include "WideText.h"
+#include "ui/win32/WideText.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "TessorDeployToolDlg.h"
+#include "ui/win32/TessorDeployToolDlg.h"
 
 #include <iterator>
 
-#include "RadioGroup.h"
-#include "Resource.h"
-#include "RunOperation.h"
-#include "WideText.h"
+#include "ui/RadioGroup.h"
+#include "ui/Resource.h"
+#include "ui/RunOperation.h"
+#include "ui/win32/WideText.h"
 
 namespace {
 

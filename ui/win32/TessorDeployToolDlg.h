@@ -8,12 +8,12 @@
 
 #include <functional>
 
-#include "Controls.h"
-#include "DeviceLink.h"
-#include "Dialog.h"
-#include "DialogView.h"
-#include "GbkCodePage.h"
-#include "PortList.h"
+#include "ui/win32/Controls.h"
+#include "device/DeviceLink.h"
+#include "ui/win32/Dialog.h"
+#include "ui/DialogView.h"
+#include "ui/win32/GbkCodePage.h"
+#include "ui/PortList.h"
 
 // What the dialog takes from outside; an empty function means the default.
 struct SDialogSeams {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);

@@ -1,4 +1,4 @@
-#include "LinkDirectory.h"
+#include "platform/posix/LinkDirectory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

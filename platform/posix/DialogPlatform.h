@@ -2,7 +2,7 @@
 // values of the Windows user interface, for the dialog logic on POSIX.
 #pragma once
 
-#include "PlatformTypes.h"
+#include "platform/posix/PlatformTypes.h"
 
 inline constexpr UINT MB_OK = 0x00000000u;
 inline constexpr UINT MB_YESNO = 0x00000004u;

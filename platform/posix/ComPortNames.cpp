@@ -1,4 +1,4 @@
-#include "ComPortNames.h"
+#include "platform/posix/ComPortNames.h"
 
 #include <unistd.h>
 

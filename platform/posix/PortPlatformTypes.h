@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "PlatformTypes.h"
+#include "platform/posix/PlatformTypes.h"
 
 using LONG = std::int32_t;
 using CHAR = char;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "PortLinks.h"
+#include "platform/posix/PortLinks.h"
 
 struct SPortTarget {
     std::string devicePath;

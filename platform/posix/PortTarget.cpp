@@ -1,10 +1,10 @@
-#include "PortTarget.h"
+#include "platform/posix/PortTarget.h"
 
 #include <cerrno>
 #include <string_view>
 
-#include "ComPortNames.h"
-#include "LinkDirectory.h"
+#include "platform/posix/ComPortNames.h"
+#include "platform/posix/LinkDirectory.h"
 
 namespace {
 

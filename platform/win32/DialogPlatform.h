@@ -1,4 +1,4 @@
 // On Windows the message-box types and standard ids come from the system.
 #pragma once
 
-#include "PlatformTypes.h"
+#include "platform/win32/PlatformTypes.h"

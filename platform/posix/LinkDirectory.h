@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace portlinks {
 

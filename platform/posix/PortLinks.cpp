@@ -1,4 +1,4 @@
-#include "PortLinks.h"
+#include "platform/posix/PortLinks.h"
 
 #include <fcntl.h>
 #include <time.h>
@@ -9,7 +9,7 @@
 #include <climits>
 #include <utility>
 
-#include "ComPortNames.h"
+#include "platform/posix/ComPortNames.h"
 
 namespace portlinks {
 namespace {

@@ -2,6 +2,6 @@
 // and the registry.
 #pragma once
 
-#include "PlatformTypes.h"
+#include "platform/win32/PlatformTypes.h"
 
 #include <setupapi.h>
