@@ -25,6 +25,9 @@ public:
     // Never throws; does nothing when the port is closed.
     void Close();
 
+    // Whether a handle is held: after a failure a caller needs to know,
+    // since a failed open leaves the port closed and a later failure does
+    // not (the device link and the tests rely on both).
     bool IsOpen() const { return m_hPort != INVALID_HANDLE_VALUE; }
 
     // One exchange: open the path, immediate reads, no write time-outs, write

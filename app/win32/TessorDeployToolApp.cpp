@@ -18,7 +18,7 @@ BOOL CTessorDeployToolApp::InitInstance()
     // container to enable.
     m_strRegistryKey = L"应用程序向导生成的本地应用程序";
 
-    SDialogSeams seams;
+    CTessorDeployToolDlg::Seams seams;
     seams.aboutBox = &RunAboutBox;
     CTessorDeployToolDlg dlg(std::move(seams));
     dlg.DoModal();  // ends only through cancel; -1 when it cannot be created

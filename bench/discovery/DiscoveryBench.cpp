@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ports/fake/FakePortPlatform.h"
+#include "tests/fakes/ports/FakePortPlatform.h"
 #include "ports/posix/LinuxPortPlatform.h"
 #include "ports/SerialPortInfo.h"
-#include "ports/fake/SysfsFixture.h"
+#include "tests/fakes/ports/SysfsFixture.h"
 
 namespace {
 

@@ -27,6 +27,10 @@ public:
     // Hands the descriptor over; this object no longer closes it.
     int Release() { return std::exchange(m_fd, -1); }
 
+    // Closes it now and returns what close() returned, for a caller to whom
+    // a failed delayed write matters (a file written to last).
+    int Close() { return ::close(std::exchange(m_fd, -1)); }
+
     void Reset(int fd = -1)
     {
         if (m_fd >= 0)

@@ -13,6 +13,7 @@
 #include "sim/posix/ClientWatch.h"
 #include "platform/posix/ComPortNames.h"
 #include "sim/FaultPlan.h"
+#include "sim/ReadyLine.h"
 #include "platform/posix/LinkDirectory.h"
 #include "sim/posix/PortLinkClaim.h"
 #include "sim/posix/Pty.h"
@@ -104,8 +105,7 @@ int RunSimulator(const SimOptions& options)
                                    options.wireTiming ? ReplySchedule::kWireBytesPerSecond : 0);
 
             if (first) {
-                std::printf("vadire-terminal-sim: COM%u on %s\n", claim.ComNumber(),
-                            pty.SlavePath().c_str());
+                std::fputs(FormatReadyLine({claim.ComNumber(), pty.SlavePath()}).c_str(), stdout);
                 std::fflush(stdout);
             } else {
                 std::fprintf(stderr, "vadire-terminal-sim: COM%u is back on %s\n",

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/AboutDlg.h"
+#include "app/qt/AboutDlg.h"
 #include "platform/DialogPlatform.h"
 #include "ui/Resource.h"
 #include "tests/support/TempDir.h"

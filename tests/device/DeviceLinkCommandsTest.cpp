@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "device/DeviceLink.h"
-#include "device/fake/FakeSerialOs.h"
+#include "tests/fakes/device/FakeSerialOs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "device/DeviceLink.h"
-#include "device/fake/FakeSerialOs.h"
+#include "tests/fakes/device/FakeSerialOs.h"
 
 namespace {
 

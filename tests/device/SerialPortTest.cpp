@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "device/fake/FakeSerialOs.h"
+#include "tests/fakes/device/FakeSerialOs.h"
 #include "device/SerialException.h"
 #include "device/SerialPort.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "device/DeviceLink.h"
-#include "device/fake/FakeSerialOs.h"
+#include "tests/fakes/device/FakeSerialOs.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {

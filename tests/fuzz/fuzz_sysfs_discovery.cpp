@@ -35,7 +35,7 @@
 #include "platform/posix/PortLinks.h"
 #include "ui/PortList.h"
 #include "ports/SerialPortInfo.h"
-#include "ports/fake/SysfsFixture.h"
+#include "tests/fakes/ports/SysfsFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -73,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"InterfaceEnumerationAfterFirstPort",
                    [](CFakePortPlatform& p) {
                        TwoDevices(p);
-                       p.FailCall(PortCall::SetupDiEnumDeviceInterfaces, ERROR_INVALID_HANDLE, 1);
+                       p.FailCall(PortCall::SetupDiEnumDeviceInterfaces, ERROR_INVALID_HANDLE, 2);
                    },
                    "SetupDiEnumDeviceInterfaces failed. (err=6)", {"\\\\?\\first"}},
         FailureRow{"InterfaceDetailAfterFirstPort",
                    [](CFakePortPlatform& p) {
                        TwoDevices(p);
-                       p.FailCall(PortCall::SetupDiGetDeviceInterfaceDetail, 0x3E6, 1);
+                       p.FailCall(PortCall::SetupDiGetDeviceInterfaceDetail, 0x3E6, 2);
                    },
                    "SetupDiGetDeviceInterfaceDetail failed. (err=3e6)", {"\\\\?\\first"}},
         FailureRow{"DevicePathOf257Characters",

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "ports/fake/FakePortPlatform.h"
+#include "tests/fakes/ports/FakePortPlatform.h"
 #include "ports/SerialPortInfo.h"
 
 inline void PrintTo(const SSerInfo& port, std::ostream* out)

@@ -13,7 +13,7 @@
 #include "ports/posix/LinuxPortPlatform.h"
 #include "tests/support/LiveLink.h"
 #include "ports/SerialPortInfo.h"
-#include "ports/fake/SysfsFixture.h"
+#include "tests/fakes/ports/SysfsFixture.h"
 #include "ports/posix/SysfsSerialScan.h"
 #include "tests/support/TempDir.h"
 

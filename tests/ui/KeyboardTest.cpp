@@ -74,7 +74,7 @@ void KeyboardTest::neverTabsOntoARadioButton()
     QVERIFY(ShowActive(dlg));
     for (const int nRadioId : clicks) {
         QTest::mouseClick(dlg.Control(nRadioId), Qt::LeftButton);
-        QCOMPARE(dlg.SelectedOperation(), radiogroup::IndexOf(nRadioId));
+        QCOMPARE(dlg.SelectedOperation(), OperationOfRadio(nRadioId));
     }
     QWidget* start = QApplication::focusWidget();
 

@@ -3,7 +3,8 @@
 QIcon LoadAppIcon()
 {
     QIcon icon;
-    for (const int nSize : {16, 24, 32, 48, 256}) {
+    // VADIRE_ICON_SIZES: the sizes of res/icons/IconSizes.cmake.
+    for (const int nSize : {VADIRE_ICON_SIZES}) {
         icon.addFile(QStringLiteral(":/vadire/icons/vadire-%1.png").arg(nSize), QSize(nSize, nSize));
     }
     return icon;

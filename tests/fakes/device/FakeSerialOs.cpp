@@ -1,4 +1,4 @@
-#include "device/fake/FakeSerialOs.h"
+#include "tests/fakes/device/FakeSerialOs.h"
 
 #include <algorithm>
 #include <cstring>

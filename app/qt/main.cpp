@@ -1,4 +1,4 @@
-#include "app/TessorDeployToolApp.h"
+#include "app/qt/TessorDeployToolApp.h"
 
 // The one application object, constructed before main runs.
 CTessorDeployToolApp theApp;

@@ -1,4 +1,4 @@
-#include "ports/fake/SysfsFixture.h"
+#include "tests/fakes/ports/SysfsFixture.h"
 
 #include <filesystem>
 #include <fstream>

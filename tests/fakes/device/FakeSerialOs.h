@@ -26,7 +26,8 @@ const char* SerialCallName(SerialCall call);
 
 class FakeSerialOs final : public ISerialOs {
 public:
-    // The occurrence-th call (counting from 1) of that kind fails with code.
+    // The occurrence-th call of that kind (counting from 1, as
+    // CFakePortPlatform counts) fails with code.
     void FailOn(SerialCall call, DWORD code, int occurrence = 1);
     // The next read returns these bytes (at most the size asked for).
     void QueueReply(std::string bytes) { m_replies.push_back(std::move(bytes)); }

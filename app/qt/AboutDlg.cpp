@@ -1,4 +1,4 @@
-#include "app/AboutDlg.h"
+#include "app/qt/AboutDlg.h"
 
 #include <algorithm>
 
@@ -38,8 +38,8 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner)
 
 CAboutDlg::~CAboutDlg() = default;
 
-void RunAboutBox(QWidget& owner)
+void RunAboutBox(QWidget* owner)
 {
-    CAboutDlg dlg(&owner);
+    CAboutDlg dlg(owner);
     dlg.exec();
 }

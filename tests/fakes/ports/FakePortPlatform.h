@@ -47,9 +47,9 @@ public:
     // Opening this key fails with the code (such as ERROR_ACCESS_DENIED).
     void SetOpenError(const std::string& keyPath, LONG code);
 
-    // One use of the call fails with the code: occurrence 0 is its first use,
-    // 1 the second, and so on. Other uses answer normally.
-    void FailCall(PortCall call, DWORD code, unsigned occurrence = 0);
+    // The occurrence-th use of the call (counting from 1, as FakeSerialOs
+    // counts) fails with the code. Other uses answer normally.
+    void FailCall(PortCall call, DWORD code, unsigned occurrence = 1);
 
     // Sets and keys opened and not released, and releases of handles that
     // were not open (double release, a key never opened).

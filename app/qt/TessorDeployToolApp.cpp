@@ -1,9 +1,9 @@
-#include "app/TessorDeployToolApp.h"
+#include "app/qt/TessorDeployToolApp.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
-#include "app/AboutDlg.h"
+#include "app/qt/AboutDlg.h"
 #include "ui/qt/AppIcon.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
@@ -22,7 +22,7 @@ int CTessorDeployToolApp::Run(int& argc, char** argv)
 
 BOOL CTessorDeployToolApp::InitInstance()
 {
-    SDialogSeams seams;
+    CTessorDeployToolDlg::Seams seams;
     seams.aboutBox = &RunAboutBox;
     CTessorDeployToolDlg dlg(std::move(seams));
     dlg.exec();  // ends only through cancel; the result is of no interest

@@ -1,4 +1,4 @@
-#include "ports/fake/FakePortPlatform.h"
+#include "tests/fakes/ports/FakePortPlatform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -110,7 +110,7 @@ std::size_t CFakePortPlatform::OpenHandles() const
 
 DWORD CFakePortPlatform::InjectedFailure(PortCall call)
 {
-    const unsigned use = m_callCounts[static_cast<std::size_t>(call)]++;
+    const unsigned use = ++m_callCounts[static_cast<std::size_t>(call)];  // from 1
     if (m_failures.empty())
         return 0;
     const auto [first, last] = m_failures.equal_range(call);

@@ -21,4 +21,4 @@ private:
 
 // Constructs the About box over owner and runs it modally; what it returns
 // is of no interest.
-void RunAboutBox(QWidget& owner);
+void RunAboutBox(QWidget* owner);
