@@ -53,9 +53,9 @@ constexpr SControlTemplate kAboutControls[] = {
 };
 
 constexpr SDialogTemplate kMainDialog{
-    IDD_MAIN, "Orvane VADire(Build Date 2017-05-11)", 299, 203, 9, true, kMainControls};
+    IDD_MAIN, "Orvane VADire(Build Date 2017-05-11)", 299, 203, 9, true, true, kMainControls};
 constexpr SDialogTemplate kAboutDialog{
-    IDD_ABOUTBOX, "关于 VA Dire", 170, 62, 9, false, kAboutControls};
+    IDD_ABOUTBOX, "关于 VA Dire", 170, 62, 9, false, false, kAboutControls};
 
 }  // namespace
 
