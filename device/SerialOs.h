@@ -68,7 +68,9 @@ public:
     virtual bool ReadPort(HANDLE port, void* buffer, DWORD size, DWORD& received) = 0;
     virtual void ClosePort(HANDLE port) = 0;
     virtual void Pause(DWORD milliseconds) = 0;
-    // The error code of the call that has just failed on this thread.
+    // The error code of the call that has just failed on this thread: the
+    // thread's last-error value, GetLastError on Windows and errno on POSIX
+    // (where each failure of the backend leaves its code in errno).
     virtual DWORD LastError() = 0;
     // The system's text for an error code, or an empty text when it has none.
     virtual std::string ErrorText(DWORD code) = 0;

@@ -25,9 +25,10 @@ public:
     // Never throws; does nothing when the port is closed.
     void Close();
 
-    // Whether a handle is held: after a failure a caller needs to know,
-    // since a failed open leaves the port closed and a later failure does
-    // not (the device link and the tests rely on both).
+    // Whether a handle is held. Open's contract above (closed after a failed
+    // open, still open after a later failure) is stated in its terms; the
+    // device link closes the port after any failure itself, so today the
+    // tests are the ones that ask.
     bool IsOpen() const { return m_hPort != INVALID_HANDLE_VALUE; }
 
     // One exchange: open the path, immediate reads, no write time-outs, write

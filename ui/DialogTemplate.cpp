@@ -62,14 +62,6 @@ constexpr SDialogTemplate kAboutDialog{
 const SDialogTemplate& MainDialogTemplate() { return kMainDialog; }
 const SDialogTemplate& AboutDialogTemplate() { return kAboutDialog; }
 
-const SControlTemplate* FindControl(const SDialogTemplate& dlg, int nId)
-{
-    for (const SControlTemplate& control : dlg.controls) {
-        if (control.nId == nId) return &control;
-    }
-    return nullptr;
-}
-
 std::string_view LoadStringResource(int nId)
 {
     if (nId == IDS_ABOUTBOX) return "关于 TessorDeployTool(&A)...";

@@ -69,6 +69,3 @@ const SDialogTemplate& AboutDialogTemplate();
 
 // The string table: the text of a string id (UTF-8), empty when there is none.
 std::string_view LoadStringResource(int nId);
-
-// The control of a template with the given id, or null.
-const SControlTemplate* FindControl(const SDialogTemplate& dlg, int nId);

@@ -63,14 +63,6 @@ DWORD CIpAddressCtrl::GetAddress() const
     return dwAddress;
 }
 
-void CIpAddressCtrl::SetAddress(DWORD dwAddress)
-{
-    for (int i = 0; i < kFieldCount; ++i) {
-        const DWORD dwValue = (dwAddress >> (8 * (kFieldCount - 1 - i))) & 0xFFu;
-        m_fields[static_cast<std::size_t>(i)]->setText(QString::number(dwValue));
-    }
-}
-
 void CIpAddressCtrl::ClearAddress()
 {
     for (QLineEdit* field : m_fields) field->clear();

@@ -7,22 +7,6 @@ namespace {
 constexpr DWORD kInvalidHandleError = 6;  // the code Windows gives for a bad handle
 }
 
-const char* SerialCallName(SerialCall call)
-{
-    switch (call) {
-    case SerialCall::OpenPort: return "OpenPort";
-    case SerialCall::GetLineState: return "GetLineState";
-    case SerialCall::SetLineState: return "SetLineState";
-    case SerialCall::GetTimeouts: return "GetTimeouts";
-    case SerialCall::SetTimeouts: return "SetTimeouts";
-    case SerialCall::WritePort: return "WritePort";
-    case SerialCall::ReadPort: return "ReadPort";
-    case SerialCall::ClosePort: return "ClosePort";
-    case SerialCall::Pause: return "Pause";
-    }
-    return "?";
-}
-
 void FakeSerialOs::FailOn(SerialCall call, DWORD code, int occurrence)
 {
     m_failures[call][occurrence] = code;
@@ -137,10 +121,4 @@ void FakeSerialOs::Pause(DWORD milliseconds)
 {
     Enter(SerialCall::Pause);
     pauses.push_back(milliseconds);
-}
-
-std::string FakeSerialOs::ErrorText(DWORD code)
-{
-    auto it = m_errorTexts.find(code);
-    return it == m_errorTexts.end() ? std::string() : it->second;
 }

@@ -22,8 +22,6 @@ enum class SerialCall {
     Pause,
 };
 
-const char* SerialCallName(SerialCall call);
-
 class FakeSerialOs final : public ISerialOs {
 public:
     // The occurrence-th call of that kind (counting from 1, as
@@ -31,7 +29,6 @@ public:
     void FailOn(SerialCall call, DWORD code, int occurrence = 1);
     // The next read returns these bytes (at most the size asked for).
     void QueueReply(std::string bytes) { m_replies.push_back(std::move(bytes)); }
-    void SetErrorText(DWORD code, std::string text) { m_errorTexts[code] = std::move(text); }
 
     std::size_t OpenHandleCount() const { return m_open.size(); }
     int CallCount(SerialCall call) const;
@@ -46,7 +43,8 @@ public:
     void ClosePort(HANDLE port) override;
     void Pause(DWORD milliseconds) override;
     DWORD LastError() override { return m_lastError; }
-    std::string ErrorText(DWORD code) override;
+    // No text: CSerialException asks the system backend for its texts.
+    std::string ErrorText(DWORD) override { return {}; }
 
     // What the driver reports before the first change.
     CommState driverState;
@@ -69,7 +67,6 @@ private:
     std::map<SerialCall, std::map<int, DWORD>> m_failures;
     std::map<SerialCall, int> m_counts;
     std::deque<std::string> m_replies;
-    std::map<DWORD, std::string> m_errorTexts;
     std::set<HANDLE> m_open;
     CommState m_state;
     CommTimeouts m_timeouts;
