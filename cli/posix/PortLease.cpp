@@ -36,8 +36,11 @@ CPortLease::State CPortLease::Acquire()
     Impl& impl = *m_impl;
     if (impl.held)
         return State::Held;
-    Pin();
     const std::optional<SDeviceIdentity> now = DeviceIdentityOf(impl.comNumber);
+    if (!impl.pinned) {
+        impl.pin = now;
+        impl.pinned = true;
+    }
     if (!now)
         return State::NoDevice;
     const std::string directory = DefaultUucpLockDirectory();
