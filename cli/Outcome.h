@@ -16,7 +16,7 @@ struct SReply {
 };
 
 struct SOutcome {
-    enum class Status { Ok, Failure, Refused, Declined, Mismatch, NoAnswer, Interrupted };
+    enum class Status { Ok, Failure, Refused, Declined, Mismatch, NoAnswer };
 
     SRequest request;
     unsigned row = 0;  // batch: the plan line the row starts on

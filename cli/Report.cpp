@@ -81,9 +81,8 @@ std::string OutcomeText(const SOutcome& outcome)
 {
     if (outcome.readNotSupported)
         return std::string(optexts::kResultHeader) + "\n\n";
-    if (!outcome.reply || outcome.status == Status::Interrupted)
-        return outcome.status == Status::Interrupted ? std::string()
-                                                     : std::string(optexts::kFailure) + "\n";
+    if (!outcome.reply)
+        return std::string(optexts::kFailure) + "\n";
     std::string text = ResultLines(*outcome.reply);
     if (outcome.readBack)
         text += ResultLines(*outcome.readBack);

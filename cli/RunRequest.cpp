@@ -122,7 +122,6 @@ const char* StatusName(SOutcome::Status status)
     case Status::Declined: return "declined";
     case Status::Mismatch: return "mismatch";
     case Status::NoAnswer: return "no-answer";
-    case Status::Interrupted: return "interrupted";
     }
     return "failure";
 }
