@@ -98,7 +98,7 @@ int RunCli(const std::vector<std::string>& args)
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
+    } catch (const CLI::CallForVersion&) {
         WriteOut(std::string(VADIRE_VERSION) + "\n");
         return ToInt(ExitCode::Success);
     } catch (const CLI::ParseError& e) {
