@@ -1,6 +1,8 @@
 #include "GbkCodePage.h"
 
-#include "WideText.h"
+#include <windows.h>
+
+#include "Utf16.h"
 
 namespace {
 
