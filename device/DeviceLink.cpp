@@ -139,6 +139,7 @@ bool CDeviceLink::FormatPortPath(const std::string& port, char (&path)[12])
 
 BOOL CDeviceLink::Execute(DeviceOperation op, char** ppReply)
 {
+    m_lastFailure = SLinkFailure{};
     std::vector<std::string> lines = CommandLines(op);
     char path[12] = {};
     const bool pathFits = FormatPortPath(m_strPort, path);
@@ -166,7 +167,9 @@ BOOL CDeviceLink::Execute(DeviceOperation op, char** ppReply)
         try {
             m_port.Exchange(path, line.data(), static_cast<DWORD>(line.size()), reply,
                             static_cast<DWORD>(kReplyReadSize));
-        } catch (const CSerialException&) {
+        } catch (const CSerialException& e) {
+            m_lastFailure = {e.m_dwErrorCode, m_port.LastStage(), static_cast<unsigned>(step + 1),
+                             static_cast<unsigned>(steps), path};
             // Do not keep the port held exclusively after a failure.
             m_port.Close();
             return FALSE;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/DeviceOperation.h"
+#include "device/LinkFailure.h"
 #include "device/SerialPort.h"
 
 // The reply buffer's heap: malloc and free unless a test says otherwise.
@@ -43,6 +44,14 @@ public:
     // is not an operation; the buffer is not to be read.
     BOOL Execute(DeviceOperation op, char** ppReply);
 
+    // The exchange that made the last Execute return FALSE: its step, the
+    // part that failed, the port path and the system's code. Code 0 when the
+    // last run returned TRUE or failed before any exchange began.
+    const SLinkFailure& LastFailure() const { return m_lastFailure; }
+    // Bytes the last step's read delivered, after a TRUE run: the reply's
+    // exact length, NUL bytes included.
+    std::size_t LastReplyLength() const { return m_port.LastReceived(); }
+
     // The command lines of op for the current direction and parameters, each
     // ending in CR LF, in the order they are sent. Empty for an unknown op.
     std::vector<std::string> CommandLines(DeviceOperation op) const;
@@ -71,4 +80,5 @@ public:
 
 private:
     ReplyHeap m_replyHeap;
+    SLinkFailure m_lastFailure;
 };

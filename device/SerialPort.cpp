@@ -35,10 +35,12 @@ CSerialPort::~CSerialPort()
 void CSerialPort::Open(const char* path)
 {
     Close();
+    m_stage = ExchangeStage::Open;
     m_hPort = m_os->OpenPort(path);
     if (m_hPort == INVALID_HANDLE_VALUE)
         RaiseSerialError(m_os->LastError());
 
+    m_stage = ExchangeStage::Settings;
     CommState state;
     if (!m_os->GetLineState(m_hPort, state))
         RaiseSerialError(m_os->LastError());
@@ -80,8 +82,10 @@ void CSerialPort::Write(const void* data, DWORD length)
 void CSerialPort::Read(void* buffer, DWORD size)
 {
     DWORD received = 0;
+    m_dwReceived = 0;
     if (!m_os->ReadPort(m_hPort, buffer, size, received))
         RaiseSerialError(m_os->LastError());
+    m_dwReceived = received;
 }
 
 void CSerialPort::Close()
@@ -98,9 +102,11 @@ void CSerialPort::Exchange(const char* path, const void* line, DWORD lineLength,
     Open(path);
     SetImmediateReads();
     ClearWriteTimeouts();
+    m_stage = ExchangeStage::Write;
     Write(line, lineLength);
     m_os->Pause(kExchangePauseMs);
     std::memset(reply, 0, replySize);
+    m_stage = ExchangeStage::Read;
     Read(reply, replySize);
     Close();
 }

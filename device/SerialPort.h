@@ -3,6 +3,7 @@
 // read, close. Every failing system call throws CSerialException.
 #pragma once
 
+#include "device/LinkFailure.h"
 #include "device/SerialOs.h"
 
 class CSerialPort {
@@ -38,9 +39,17 @@ public:
     void Exchange(const char* path, const void* line, DWORD lineLength,
                   void* reply, DWORD replySize);
 
+    // The part of the last exchange that ran last: after a throw, the one
+    // that failed.
+    ExchangeStage LastStage() const { return m_stage; }
+    // Bytes the last read delivered (replies may hold NUL bytes).
+    DWORD LastReceived() const { return m_dwReceived; }
+
     static constexpr DWORD kExchangePauseMs = 150;
 
 private:
     HANDLE m_hPort;
     ISerialOs* m_os;
+    ExchangeStage m_stage = ExchangeStage::Open;
+    DWORD m_dwReceived = 0;
 };

@@ -1,9 +1,10 @@
 #include "sim/Responder.h"
 
 #include <string_view>
+#include <utility>
 
-Responder::Responder(Mode mode, std::size_t fixedLength)
-    : m_mode(mode), m_fixedLength(fixedLength)
+Responder::Responder(Mode mode, std::size_t fixedLength, TerminalModel model)
+    : m_mode(mode), m_fixedLength(fixedLength), m_model(std::move(model))
 {
 }
 

@@ -14,7 +14,8 @@ class Responder {
 public:
     enum class Mode { Terminal, Silent, FixedLength };
 
-    explicit Responder(Mode mode = Mode::Terminal, std::size_t fixedLength = 0);
+    explicit Responder(Mode mode = Mode::Terminal, std::size_t fixedLength = 0,
+                       TerminalModel model = TerminalModel());
 
     // The reply bytes for one piece; empty when nothing is to be sent.
     std::string Answer(const LineAssembler::Piece& piece);

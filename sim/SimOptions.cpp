@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "sim/ValueSyntax.h"
+
 namespace {
 
 constexpr unsigned kMaxDelayMs = 600'000;
@@ -52,6 +54,17 @@ public:
                 options.wireTiming = true;
             } else if (name == "--silent" && !inlineValue) {
                 options.silent = true;
+            } else if (name == "--keep-mac" && !inlineValue) {
+                options.keepMac = true;
+            } else if (name == "--mac") {
+                const auto value = Value(name, inlineValue);
+                if (!value)
+                    return Fail();
+                if (!IsValidMacAddress(*value)) {
+                    m_error = "--mac needs six hex octets joined by ':', not " + Quoted(*value);
+                    return Fail();
+                }
+                options.mac = std::string(*value);
             } else if (name == "--com") {
                 const auto value = Number(name, inlineValue, 1, kMaxComNumber);
                 if (!value)
@@ -98,7 +111,7 @@ public:
                     return Fail();
                 }
                 options.logPath = std::string(*value);
-            } else if (name == "--wire-timing" || name == "--silent") {
+            } else if (name == "--wire-timing" || name == "--silent" || name == "--keep-mac") {
                 m_error = std::string(name) + " takes no value";
                 return Fail();
             } else {
@@ -172,7 +185,8 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args)
 std::string_view SimUsage()
 {
     return "usage: vadire-terminal-sim [--com N] [--delay-ms MS] [--wire-timing] [--log FILE] "
-           "[--silent] [--reply-bytes N] [--fault KIND [--fault-on N] [--down-ms MS]]";
+           "[--silent] [--reply-bytes N] [--mac ADDRESS] [--keep-mac] "
+           "[--fault KIND [--fault-on N] [--down-ms MS]]";
 }
 
 std::string_view SimHelp()
@@ -185,6 +199,9 @@ std::string_view SimHelp()
            "  --log FILE       append one JSON line per received line to FILE\n"
            "  --silent         never answer\n"
            "  --reply-bytes N  answer every line with N pattern bytes\n"
+           "  --mac ADDRESS    the terminal's own MAC address (02:5A:C1:00:00:01 if not\n"
+           "                   given), also after its settings are cleared\n"
+           "  --keep-mac       accept a MAC address write but keep the old address\n"
            "  --fault KIND     behave like a faulty terminal:\n"
            "      hangup       cut the line when a line arrives: the client's port fails;\n"
            "                   COM<n> is gone for --down-ms, then back on a new pty\n"

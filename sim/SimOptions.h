@@ -1,6 +1,6 @@
 // The simulator's command line:
 //   vadire-terminal-sim [--com N] [--delay-ms MS] [--wire-timing] [--log FILE]
-//                       [--silent] [--reply-bytes N]
+//                       [--silent] [--reply-bytes N] [--mac ADDRESS] [--keep-mac]
 //                       [--fault KIND [--fault-on N] [--down-ms MS]]
 // Each option taking a value accepts "--name VALUE" and "--name=VALUE".
 // The fault kinds are described in FaultPlan.h.
@@ -25,6 +25,11 @@ struct SimOptions {
     std::string logPath;  // empty: no wire log
     bool silent = false;
     std::optional<std::size_t> replyBytes;
+    // The terminal's own MAC address, at start and after its settings are
+    // cleared; nothing: the factory address.
+    std::optional<std::string> mac;
+    // Accepts a MAC address write but keeps the address it has.
+    bool keepMac = false;
     FaultKind fault = FaultKind::None;
     std::optional<std::uint64_t> faultOn;  // nothing: every line
     // After a hang-up, how long the port stays away before it comes back.

@@ -1,5 +1,7 @@
 #include "sim/TerminalModel.h"
 
+#include <utility>
+
 #include "sim/ValueSyntax.h"
 
 namespace {
@@ -37,6 +39,11 @@ std::string QueryOrSetText(std::string_view keyword, std::optional<std::string_v
 }
 
 }  // namespace
+
+TerminalModel::TerminalModel(TerminalSettings factory, bool keepsMac)
+    : m_factory(std::move(factory)), m_keepsMac(keepsMac), m_settings(m_factory)
+{
+}
 
 std::string TerminalModel::HandleLine(std::string_view line)
 {
@@ -107,7 +114,8 @@ std::string TerminalModel::MacAddress(std::string_view keyword, Argument argumen
     const std::string_view mac = quoted.substr(1, quoted.size() - 2);
     if (!IsValidMacAddress(mac))
         return Refused(keyword);
-    m_settings.mac = std::string(mac);
+    if (!m_keepsMac)
+        m_settings.mac = std::string(mac);
     return Accepted(keyword);
 }
 
@@ -143,7 +151,7 @@ std::string TerminalModel::AdEeprom(std::string_view keyword, Argument argument)
         return Accepted(keyword);
     if (*argument != kClearAdEepromArgument)
         return Refused(keyword);
-    m_settings = FactorySettings();
+    m_settings = m_factory;
     return Accepted(keyword);
 }
 
@@ -156,6 +164,6 @@ std::string TerminalModel::ClearMainEeprom(std::string_view keyword, Argument ar
 {
     if (argument)
         return Refused(keyword);
-    m_settings = FactorySettings();
+    m_settings = m_factory;
     return Accepted(keyword);
 }

@@ -14,6 +14,10 @@
 
 class TerminalModel {
 public:
+    // factory: what the terminal holds at start and after a clear. keepsMac:
+    // a MAC address write is accepted but the address stays as it was.
+    explicit TerminalModel(TerminalSettings factory = FactorySettings(), bool keepsMac = false);
+
     // A received line without its CR LF; any bytes (values may be GBK text
     // and are stored as received). Returns the reply, CR LF included.
     std::string HandleLine(std::string_view line);
@@ -38,7 +42,9 @@ private:
     std::string UpgradePrinter(std::string_view keyword, Argument argument);
     std::string ClearMainEeprom(std::string_view keyword, Argument argument);
 
-    TerminalSettings m_settings = FactorySettings();
+    TerminalSettings m_factory;
+    bool m_keepsMac;
+    TerminalSettings m_settings;
     // Set only by the access line; every other line clears it, so the access
     // step opens exactly the one line received right after it.
     bool m_accessGranted = false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/CodePage.h"
 #include "platform/DialogPlatform.h"
 
 class IDialogView {
@@ -33,18 +34,4 @@ public:
     // first field in the highest byte, an empty field reading as 0.
     virtual bool IsIpBlank(int nId) const = 0;
     virtual DWORD GetIpAddress(int nId) const = 0;
-};
-
-// Texts cross between the window (UTF-8) and the device link (the tool's
-// 8-bit code page, 936) through this.
-class ICodePage {
-public:
-    virtual ~ICodePage() = default;
-
-    // The 8-bit form of a UTF-8 text, or nothing when a character of it has
-    // no form in the code page.
-    virtual std::optional<std::string> Encode(const std::string& utf8) const = 0;
-    // The UTF-8 form of 8-bit bytes; bytes that form no character of the code
-    // page become U+FFFD and the rest of the text is kept.
-    virtual std::string Decode(const std::string& bytes) const = 0;
 };

@@ -5,17 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "ui/DialogView.h"
+#include "frontend/PortNumber.h"
 #include "ports/SerialPortInfo.h"
+#include "ui/DialogView.h"
 
 // Fills the caller's array with the machine's serial ports; throws the
 // message text as a std::string on failure (as CollectSerialPorts does).
 using PortSource = std::function<void(SerInfoArray&)>;
-
-// The port number shown for an 8-bit display name: what follows the first
-// "(COM" (or, without one, everything from the fourth byte on), with every
-// ")" removed.
-std::string PortNumberFromDisplayName(const std::string& displayName);
 
 // Inserts one entry per discovered port into IDC_COMBO_PORT, in discovery
 // order. When discovery fails, its message is shown in a message box and

@@ -5,18 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "frontend/OperatorTexts.h"
 #include "ui/Resource.h"
 
 namespace dlglogic {
 namespace {
 
-constexpr const char* kSelectPort = "请选择一个串口.";
-constexpr const char* kNotSupported = "这个指令目前不支持.";
-constexpr const char* kReadNotSupported = "读取不支持.";
-constexpr const char* kRiskyConfirm = "这个指令风险较大，是否继续(Y/N)?";
-constexpr const char* kResultHeader = "通讯结果：";
-constexpr const char* kFailure = "通讯异常.";
-constexpr const char* kMacReplyKey = "XP3301 A ";
+using namespace optexts;
 
 struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }
@@ -33,8 +28,8 @@ struct STextOperation {
 };
 
 constexpr STextOperation kTextOperations[] = {
-    {ProductType, IDC_COMBO_PRODUCT_TYPE, "产品类型", &CDeviceLink::SetProductType},
-    {MacAddress, IDC_EDIT_MAC, "MAC地址", &CDeviceLink::SetMac},
+    {ProductType, IDC_COMBO_PRODUCT_TYPE, kFieldProductType, &CDeviceLink::SetProductType},
+    {MacAddress, IDC_EDIT_MAC, kFieldMac, &CDeviceLink::SetMac},
     {Usid, IDC_EDIT_USID, "USID", &CDeviceLink::SetUsid},
     {Ucid, IDC_EDIT_UCID, "UCID", &CDeviceLink::SetUcid},
 };
@@ -45,32 +40,6 @@ const STextOperation* FindTextOperation(int nOperation)
         if (entry.op == nOperation) return &entry;
     }
     return nullptr;
-}
-
-constexpr const char* kPortFieldName = "串口号";
-
-// A character without a code-page-936 form would reach the terminal as "?";
-// the press is refused instead, naming the field.
-std::string UnencodableMessage(const char* pszFieldName)
-{
-    return std::string("“") + pszFieldName + "”中有无法用GBK编码发送的字符，未发送.";
-}
-
-std::string ControlCharacterMessage(const char* pszFieldName)
-{
-    return std::string("“") + pszFieldName + "”中有回车、换行等控制字符，未发送.";
-}
-
-// CR and LF would end the line early and put a command on the wire that
-// nobody chose; NUL and the other control characters (DEL too) are invisible
-// in the field. Tabs are ordinary text the setters keep. UTF-8 never uses
-// these bytes inside a multi-byte character.
-bool HoldsControlCharacter(const std::string& utf8)
-{
-    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-    });
 }
 
 // The 8-bit form of a field's text as it goes to the device link, or nothing
@@ -87,15 +56,6 @@ std::optional<std::string> TextToSend(IDialogView& view, const ICodePage& codePa
     return encoded;
 }
 
-std::string FormatIp(DWORD dwAddress)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>((dwAddress >> 24) & 0xFF),
-                  static_cast<int>((dwAddress >> 16) & 0xFF),
-                  static_cast<int>((dwAddress >> 8) & 0xFF), static_cast<int>(dwAddress & 0xFF));
-    return text;
-}
-
 enum class Outcome { Result, Failure };
 
 struct SPrepared {
@@ -104,17 +64,6 @@ struct SPrepared {
 };
 
 }  // namespace
-
-std::optional<std::string> MacFromReply(const std::string& reply)
-{
-    const std::string::size_type found = reply.find(kMacReplyKey);
-    if (found == std::string::npos) return std::nullopt;
-    std::string value = reply.substr(found + std::char_traits<char>::length(kMacReplyKey));
-    // Line ends are dropped too: kept in the field, the next Write would send
-    // them inside the quotes and corrupt the address on the terminal.
-    std::erase_if(value, [](char c) { return c == '"' || c == '\r' || c == '\n'; });
-    return value;
-}
 
 void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& deviceLink,
                   int nOperation, BOOL bRead)
@@ -132,7 +81,7 @@ void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& dev
         // Every text this press hands over is checked before the first setter
         // runs, so a refused press leaves the device link as it was.
         const std::optional<std::string> port =
-            TextToSend(view, codePage, portText, kPortFieldName);
+            TextToSend(view, codePage, portText, kFieldPort);
         if (!port) return Outcome::Failure;
         const STextOperation* entry = FindTextOperation(nOperation);
         std::optional<std::string> value = std::string();  // a Read sends no value

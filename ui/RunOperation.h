@@ -3,6 +3,7 @@
 #pragma once
 
 #include "device/DeviceLink.h"
+#include "frontend/OperatorInput.h"
 #include "ui/DialogView.h"
 
 namespace dlglogic {
@@ -17,10 +18,5 @@ namespace dlglogic {
 // any of the press's texts reaches the device link.
 void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& deviceLink,
                   int nOperation, BOOL bRead);
-
-// The value of a MAC address reply: what follows "XP3301 A " without double
-// quotes and line ends, or nothing when the reply lacks the key. UTF-8 in,
-// UTF-8 out.
-std::optional<std::string> MacFromReply(const std::string& reply);
 
 }  // namespace dlglogic

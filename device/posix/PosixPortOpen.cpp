@@ -52,6 +52,15 @@ int CanonicalPath(const std::string& path, std::string& canonical)
     return 0;
 }
 
+// The target (its port link held as it is while target lives) and the real
+// device behind it.
+int ResolveTarget(const char* path, SPortTarget& target, std::string& device)
+{
+    if (const int error = ResolvePortTarget(path, target); error != 0)
+        return error;
+    return CanonicalPath(target.devicePath, device);
+}
+
 bool IsCharacterDevice(const std::string& path)
 {
     struct stat st {};
@@ -60,15 +69,19 @@ bool IsCharacterDevice(const std::string& path)
 
 }  // namespace
 
+int ResolveDevicePath(const char* path, std::string& device)
+{
+    SPortTarget target;
+    return ResolveTarget(path, target, device);
+}
+
 int OpenPortExclusively(PosixCalls& sys, const char* path, const std::string& lockDirectory,
                         SOpenedPort& port, SPortHolder& holder)
 {
     holder = SPortHolder{};
     SPortTarget target;  // keeps a port link as it is until the device is open
-    if (const int error = ResolvePortTarget(path, target); error != 0)
-        return error;
     std::string device;
-    if (const int error = CanonicalPath(target.devicePath, device); error != 0)
+    if (const int error = ResolveTarget(path, target, device); error != 0)
         return error;
 
     UucpLock lock;

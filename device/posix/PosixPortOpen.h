@@ -24,6 +24,13 @@ struct SOpenedPort {
     UucpLock lock;                  // removed after the close
 };
 
+// The real device a port path names, as step 1 finds it: "\\.\COMn"
+// through a live port link or the fixed table, any other path as itself,
+// with every symbolic link followed (so "/dev/pts/5", "/dev/ttyUSB0"). This
+// is the device an open locks and opens. 0, or an errno value: ENOENT when
+// no device backs the path.
+int ResolveDevicePath(const char* path, std::string& device);
+
 // 0 with the port open; otherwise an errno value, EACCES when a holder
 // refused it (holder says which), and nothing is left open or locked.
 int OpenPortExclusively(PosixCalls& sys, const char* path, const std::string& lockDirectory,

@@ -41,11 +41,15 @@ UniqueFd PreparePortLinkDirectory(const std::string& directory)
 
 Responder MakeResponder(const SimOptions& options)
 {
+    TerminalSettings factory = FactorySettings();
+    if (options.mac)
+        factory.mac = *options.mac;
+    TerminalModel model(factory, options.keepMac);
     if (options.silent)
-        return Responder(Responder::Mode::Silent);
+        return Responder(Responder::Mode::Silent, 0, std::move(model));
     if (options.replyBytes)
-        return Responder(Responder::Mode::FixedLength, *options.replyBytes);
-    return Responder(Responder::Mode::Terminal);
+        return Responder(Responder::Mode::FixedLength, *options.replyBytes, std::move(model));
+    return Responder(Responder::Mode::Terminal, 0, std::move(model));
 }
 
 // Waits out the time a cut line stays away. True when a stop signal came.

@@ -64,6 +64,7 @@ struct FailingCall {
     const char* name;
     SerialCall call;
     int occurrence;  // of that call within the first exchange
+    ExchangeStage stage;  // the part of the exchange the failure names
 };
 
 void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.name; }
@@ -82,6 +83,7 @@ TEST_P(EachCallFailing, InTheAccessStepStopsTheRunAndClosesThePort)
     for (const std::string& line : os.written)
         EXPECT_EQ(line, "XP0000 0958\r\n");
     EXPECT_EQ(os.OpenHandleCount(), 0u);          // not held after the failure
+    EXPECT_EQ(link.LastFailure(), (SLinkFailure{31, f.stage, 1, 2, "\\\\.\\COM3"}));
 }
 
 TEST_P(EachCallFailing, InTheSecondStepLeavesTheFirstLineSent)
@@ -96,19 +98,25 @@ TEST_P(EachCallFailing, InTheSecondStepLeavesTheFirstLineSent)
     ASSERT_FALSE(os.written.empty());
     EXPECT_EQ(os.written.front(), "XP0000 0958\r\n");
     EXPECT_EQ(os.OpenHandleCount(), 0u);
+    EXPECT_EQ(link.LastFailure(), (SLinkFailure{31, f.stage, 2, 2, "\\\\.\\COM3"}));
+
+    // A run that gets through leaves no failure behind.
+    os = FakeSerialOs{};
+    EXPECT_EQ(Run(ClearMainEeprom), TRUE);
+    EXPECT_EQ(link.LastFailure().code, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, EachCallFailing,
-    ::testing::Values(FailingCall{"Open", SerialCall::OpenPort, 1},
-                      FailingCall{"GetLineState", SerialCall::GetLineState, 1},
-                      FailingCall{"SetLineState", SerialCall::SetLineState, 1},
-                      FailingCall{"GetReadTimeouts", SerialCall::GetTimeouts, 1},
-                      FailingCall{"SetReadTimeouts", SerialCall::SetTimeouts, 1},
-                      FailingCall{"GetWriteTimeouts", SerialCall::GetTimeouts, 2},
-                      FailingCall{"SetWriteTimeouts", SerialCall::SetTimeouts, 2},
-                      FailingCall{"Write", SerialCall::WritePort, 1},
-                      FailingCall{"Read", SerialCall::ReadPort, 1}),
+    ::testing::Values(FailingCall{"Open", SerialCall::OpenPort, 1, ExchangeStage::Open},
+                      FailingCall{"GetLineState", SerialCall::GetLineState, 1, ExchangeStage::Settings},
+                      FailingCall{"SetLineState", SerialCall::SetLineState, 1, ExchangeStage::Settings},
+                      FailingCall{"GetReadTimeouts", SerialCall::GetTimeouts, 1, ExchangeStage::Settings},
+                      FailingCall{"SetReadTimeouts", SerialCall::SetTimeouts, 1, ExchangeStage::Settings},
+                      FailingCall{"GetWriteTimeouts", SerialCall::GetTimeouts, 2, ExchangeStage::Settings},
+                      FailingCall{"SetWriteTimeouts", SerialCall::SetTimeouts, 2, ExchangeStage::Settings},
+                      FailingCall{"Write", SerialCall::WritePort, 1, ExchangeStage::Write},
+                      FailingCall{"Read", SerialCall::ReadPort, 1, ExchangeStage::Read}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceLinkFault, PortNumberTooLongForThePathFailsBeforeAnyExchange)
@@ -199,6 +207,18 @@ TEST_F(DeviceLinkFault, AReplyThatFillsTheReadIsStillTerminated)
     ASSERT_EQ(link.Execute(Usid, &raw), TRUE);
     EXPECT_EQ(os.readSizes, std::vector<DWORD>{256});
     EXPECT_EQ(std::string(raw), std::string(256, 'R'));
+    EXPECT_EQ(link.LastReplyLength(), 256u);
+    TrackedHeap::Release(raw);
+}
+
+TEST_F(DeviceLinkFault, TheReplyLengthCountsNulBytesTheTextStopsAt)
+{
+    os.QueueReply(std::string("A\0B\r\n", 5));
+    link.SetPort("3");
+    char* raw = nullptr;
+    ASSERT_EQ(link.Execute(Usid, &raw), TRUE);
+    EXPECT_EQ(link.LastReplyLength(), 5u);
+    EXPECT_EQ(std::string(raw, link.LastReplyLength()), std::string("A\0B\r\n", 5));
     TrackedHeap::Release(raw);
 }
 

@@ -14,6 +14,9 @@
 // - refuses malformed UTF-8 and anything with no GBK form, rather than
 //   sending a stand-in character;
 // - what it accepts decodes back to the very text.
+// vadire-cli converts without Qt (EncodeGbk, DecodeGbk through iconv): it
+// gives the same text and bytes as the dialog's converter wherever no
+// private-use character is involved, and refuses what the dialog refuses.
 // Port discovery converts USB strings with its own converter (Utf8ToGbk);
 // where the dialog's Encode accepts a text, both give the same bytes, so a
 // port's name reads the same in the list as anywhere else. Private-use
@@ -25,6 +28,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/CodePage936.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "ui/qt/GbkCodePage.h"
 #include "ports/posix/GbkText.h"
@@ -32,8 +36,6 @@
 namespace {
 
 using fuzzcheck::Escape;
-using fuzzcheck::IsLeadByte;
-using fuzzcheck::IsTrailByte;
 
 constexpr const char* kReplacementUtf8 = "\xEF\xBF\xBD";
 
@@ -41,9 +43,9 @@ std::size_t GbkCharacterCount(const std::string& bytes)
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < bytes.size(); ++count) {
-        const bool doubleByte = IsLeadByte(static_cast<unsigned char>(bytes[i])) &&
+        const bool doubleByte = IsGbkLeadByte(static_cast<unsigned char>(bytes[i])) &&
                                 i + 1 < bytes.size() &&
-                                IsTrailByte(static_cast<unsigned char>(bytes[i + 1]));
+                                IsGbkTrailByte(static_cast<unsigned char>(bytes[i + 1]));
         i += doubleByte ? 2 : 1;
     }
     return count;
@@ -89,9 +91,12 @@ std::optional<std::size_t> Utf8CodePoints(const std::string& text)
     return count;
 }
 
+void CheckDecodeWithoutQt(const std::string& bytes, const std::string& dialogText);
+
 void CheckDecode(const CGbkCodePage& codePage, const std::string& bytes)
 {
     const std::string text = codePage.Decode(bytes);
+    CheckDecodeWithoutQt(bytes, text);
     const std::string shown = "bytes \"" + Escape(bytes) + "\" decode to \"" + Escape(text) + "\"";
 
     const std::optional<std::size_t> codePoints = Utf8CodePoints(text);
@@ -124,17 +129,6 @@ void CheckDecode(const CGbkCodePage& codePage, const std::string& bytes)
     }
 }
 
-void CheckEncode(const CGbkCodePage& codePage, const std::string& utf8)
-{
-    const std::optional<std::string> bytes = codePage.Encode(utf8);
-    if (!bytes)
-        return;
-    const std::string shown = "text \"" + Escape(utf8) + "\" encodes to \"" + Escape(*bytes) + "\"";
-    FUZZ_CHECK(Utf8CodePoints(utf8).has_value(), "malformed UTF-8 accepted: " + shown);
-    const std::string back = codePage.Decode(*bytes);
-    FUZZ_CHECK(back == utf8, "decodes back to \"" + Escape(back) + "\": " + shown);
-}
-
 // U+E000 to U+F8FF in well-formed UTF-8: EE 80 80 up to EF A3 BF.
 bool HasPrivateUse(const std::string& utf8)
 {
@@ -145,6 +139,38 @@ bool HasPrivateUse(const std::string& utf8)
             return true;
     }
     return false;
+}
+
+void CheckDecodeWithoutQt(const std::string& bytes, const std::string& dialogText)
+{
+    if (HasPrivateUse(dialogText))
+        return;
+    const std::string text = DecodeGbk(bytes);
+    FUZZ_CHECK(text == dialogText, "bytes \"" + Escape(bytes) + "\": the dialog decodes \"" +
+                                       Escape(dialogText) + "\", vadire-cli \"" + Escape(text) + "\"");
+}
+
+void CheckEncodeWithoutQt(const std::string& utf8, const std::optional<std::string>& dialogBytes)
+{
+    if (HasPrivateUse(utf8))
+        return;
+    const std::optional<std::string> bytes = EncodeGbk(utf8);
+    FUZZ_CHECK(bytes == dialogBytes,
+               "text \"" + Escape(utf8) + "\": the dialog encodes " +
+                   (dialogBytes ? "\"" + Escape(*dialogBytes) + "\"" : std::string("nothing")) +
+                   ", vadire-cli " + (bytes ? "\"" + Escape(*bytes) + "\"" : std::string("nothing")));
+}
+
+void CheckEncode(const CGbkCodePage& codePage, const std::string& utf8)
+{
+    const std::optional<std::string> bytes = codePage.Encode(utf8);
+    CheckEncodeWithoutQt(utf8, bytes);
+    if (!bytes)
+        return;
+    const std::string shown = "text \"" + Escape(utf8) + "\" encodes to \"" + Escape(*bytes) + "\"";
+    FUZZ_CHECK(Utf8CodePoints(utf8).has_value(), "malformed UTF-8 accepted: " + shown);
+    const std::string back = codePage.Decode(*bytes);
+    FUZZ_CHECK(back == utf8, "decodes back to \"" + Escape(back) + "\": " + shown);
 }
 
 void CheckUsbStringConversion(const CGbkCodePage& codePage, const std::string& utf8)

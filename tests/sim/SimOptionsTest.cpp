@@ -40,6 +40,13 @@ TEST(SimOptions, TakesEveryOptionInBothForms)
     ASSERT_TRUE(silent.options) << silent.error;
     EXPECT_TRUE(silent.options->silent);
     EXPECT_EQ(silent.options->comNumber, 3u);
+
+    const ParsedOptions mac = Parse({"--mac", "02:5a:c1:0A:0B:0C", "--keep-mac"});
+    ASSERT_TRUE(mac.options) << mac.error;
+    EXPECT_EQ(mac.options->mac, "02:5a:c1:0A:0B:0C");
+    EXPECT_TRUE(mac.options->keepMac);
+    EXPECT_FALSE(Parse({}).options->mac);
+    EXPECT_FALSE(Parse({}).options->keepMac);
 }
 
 TEST(SimOptions, TakesAFaultWithItsLineAndDownTime)
@@ -95,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LogWithoutFile", {"--log"}, "--log needs a value"},
         BadCase{"LogEmptyFile", {"--log="}, "--log needs a file name"},
         BadCase{"FlagWithValue", {"--silent=yes"}, "--silent takes no value"},
+        BadCase{"KeepMacWithValue", {"--keep-mac=1"}, "--keep-mac takes no value"},
+        BadCase{"MacNotAnAddress", {"--mac", "02-5A-C1-00-00-01"},
+                "--mac needs six hex octets joined by ':', not '02-5A-C1-00-00-01'"},
+        BadCase{"MacMissingValue", {"--mac"}, "--mac needs a value"},
         BadCase{"SilentWithReplyBytes", {"--silent", "--reply-bytes", "10"}, "cannot be used together"},
         BadCase{"UnknownFault", {"--fault", "unplug"},
                 "--fault needs one of hangup, nul-gbk, 4k, late, unsolicited, not 'unplug'"},

@@ -115,4 +115,28 @@ TEST(SimTerminalModelOverlong, AnswersErrAndEndsAccess)
     EXPECT_EQ(model.HandleLine("XP3301"), "XP3301 E\r\n");
 }
 
+// A terminal of its own address, and one that accepts a new address but
+// keeps the old: what a write with read-back must catch.
+TEST(SimTerminalModelMac, StartsWithItsOwnAddressAndReturnsToItAfterAClear)
+{
+    TerminalSettings factory = FactorySettings();
+    factory.mac = "02:5A:C1:0A:0B:0C";
+    TerminalModel model(factory);
+    model.HandleLine("XP0000 0958");
+    EXPECT_EQ(model.HandleLine("XP3301"), "XP3301 A \"02:5A:C1:0A:0B:0C\"\r\n");
+    model.HandleLine("XP0000 0958");
+    EXPECT_EQ(model.HandleLine("XP3301 \"02:5A:C1:01:02:03\""), "XP3301 A\r\n");
+    EXPECT_EQ(model.HandleLine("QZ_EEP 43"), "QZ_EEP A\r\n");
+    EXPECT_EQ(model.Settings().mac, "02:5A:C1:0A:0B:0C");
+}
+
+TEST(SimTerminalModelMac, KeepingItsAddressAcceptsTheWriteButReportsTheOldOne)
+{
+    TerminalModel model(FactorySettings(), true);
+    model.HandleLine("XP0000 0958");
+    EXPECT_EQ(model.HandleLine("XP3301 \"02:5A:C1:01:02:03\""), "XP3301 A\r\n");
+    model.HandleLine("XP0000 0958");
+    EXPECT_EQ(model.HandleLine("XP3301"), "XP3301 A \"02:5A:C1:00:00:01\"\r\n");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@ private slots:
     void encodes();
     void decodes_data();
     void decodes();
+    void theCodePageWithoutQtAgrees();
 };
 
 void TextCodingTest::encodes_data()
@@ -49,6 +50,36 @@ void TextCodingTest::decodes()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(CGbkCodePage().Decode(bytes.toStdString())), text);
+}
+
+// vadire-cli converts through iconv instead of Qt: every GBK character and
+// every character of the Basic Multilingual Plane go the same way, except
+// the private-use characters that ICU maps to the user-defined areas.
+void TextCodingTest::theCodePageWithoutQtAgrees()
+{
+    const CGbkCodePage dialog;
+    const ICodePage& system = SystemCodePage936();
+    const auto privateUse = [](const QString& text) {
+        for (const QChar c : text)
+            if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) return true;
+        return false;
+    };
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0x00; trail <= 0xFF; ++trail) {
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail), 'x'};
+            const std::string expected = dialog.Decode(bytes);
+            if (privateUse(QString::fromStdString(expected))) continue;
+            QCOMPARE(QByteArray::fromStdString(system.Decode(bytes)).toHex(),
+                     QByteArray::fromStdString(expected).toHex());
+        }
+    }
+    for (char32_t code = 0x80; code <= 0xFFFF; ++code) {
+        if ((code >= 0xD800 && code <= 0xDFFF) || (code >= 0xE000 && code <= 0xF8FF)) continue;
+        const std::string text = QString::fromUcs4(&code, 1).toStdString();
+        const std::optional<std::string> expected = dialog.Encode(text);
+        const std::optional<std::string> actual = system.Encode(text);
+        QVERIFY2(actual == expected, qPrintable(QString::number(code, 16)));
+    }
 }
 
 QTEST_MAIN(TextCodingTest)

@@ -1,7 +1,9 @@
-#include "ui/win32/GbkCodePage.h"
+#include "frontend/win32/GbkCodePage.h"
 
+#include <windows.h>
+
+#include "frontend/win32/Utf16.h"
 #include "platform/CodePage936.h"
-#include "ui/win32/WideText.h"
 
 namespace {
 

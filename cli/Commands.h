@@ -1,0 +1,10 @@
+// vadire-cli's command line: the subcommands, their options and --help,
+// parsed with CLI11. Anything it cannot take is a usage error (exit 2)
+// before any port is touched.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// args: after the program name, UTF-8. Returns the exit code.
+int RunCli(const std::vector<std::string>& args);
