@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/fakes/ports/FakePortPlatform.h"
-#include "ports/posix/LinuxPortPlatform.h"
+#include "ports/posix/SysfsSerialScan.h"
 #include "ports/SerialPortInfo.h"
 #include "tests/fakes/ports/SysfsFixture.h"
 
@@ -106,9 +106,8 @@ bool BenchLinux()
         std::size_t found = 0;
         const double ms = MedianMilliseconds(
             [&] {
-                CLinuxPortPlatform platform(tree.SysRoot(), tree.DevRoot());
                 SerInfoArray ports;
-                CollectSerialPorts(ports, platform);
+                CollectSysfsSerialPorts(ports, tree.SysRoot(), tree.DevRoot());
                 return ports.size();
             },
             found);

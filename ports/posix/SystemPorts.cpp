@@ -1,9 +1,8 @@
 #include "ports/SerialPortInfo.h"
 
-#include "ports/posix/LinuxPortPlatform.h"
+#include "ports/posix/SysfsSerialScan.h"
 
 void CollectSerialPorts(SerInfoArray& ports)
 {
-    CLinuxPortPlatform platform;
-    CollectSerialPorts(ports, platform);
+    CollectSysfsSerialPorts(ports, "/sys", "/dev");
 }

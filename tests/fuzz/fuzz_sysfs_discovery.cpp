@@ -3,8 +3,8 @@
 // of any content, device links that lead nowhere or out of the tree), USB
 // devices whose manufacturer and product strings hold arbitrary bytes, and
 // COMn links in the port-link directory, live (held as a running simulator
-// holds them) or dead. CollectSerialPorts runs through CLinuxPortPlatform as
-// the dialog runs it; then:
+// holds them) or dead. CollectSysfsSerialPorts runs over the tree as the
+// dialog's CollectSerialPorts runs over /sys and /dev; then:
 // - the only exception is a documented std::string message;
 // - records come in strictly ascending COM number, each display name is
 //   "<description> (COMn)" and fits the 256-byte property buffer, and the
@@ -31,7 +31,7 @@
 #include "platform/posix/ComPortNames.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "platform/posix/LinkDirectory.h"
-#include "ports/posix/LinuxPortPlatform.h"
+#include "ports/posix/SysfsSerialScan.h"
 #include "platform/posix/PortLinks.h"
 #include "ui/PortList.h"
 #include "ports/SerialPortInfo.h"
@@ -363,9 +363,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SerInfoArray ports;
     std::optional<std::string> failure;
-    CLinuxPortPlatform platform((dirs.tree / "sys").string(), (dirs.tree / "dev").string());
     try {
-        CollectSerialPorts(ports, platform);
+        CollectSysfsSerialPorts(ports, (dirs.tree / "sys").string(), (dirs.tree / "dev").string());
     } catch (const std::string& message) {
         failure = message;
     }

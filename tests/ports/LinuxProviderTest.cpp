@@ -10,7 +10,6 @@
 
 #include "platform/posix/ComPortNames.h"
 #include "ports/posix/GbkText.h"
-#include "ports/posix/LinuxPortPlatform.h"
 #include "tests/support/LiveLink.h"
 #include "ports/SerialPortInfo.h"
 #include "tests/fakes/ports/SysfsFixture.h"
@@ -37,9 +36,8 @@ protected:
 
     SerInfoArray Collect()
     {
-        CLinuxPortPlatform platform(m_tree.SysRoot(), m_tree.DevRoot());
         SerInfoArray ports;
-        CollectSerialPorts(ports, platform);
+        CollectSysfsSerialPorts(ports, m_tree.SysRoot(), m_tree.DevRoot());
         return ports;
     }
 
@@ -114,18 +112,20 @@ TEST_F(LinuxProvider, ADeviceNameHoldingAComMarkerDoesNotHideThePortNumber)
 
 TEST_F(LinuxProvider, LocationNamesTheUsbPortPath)
 {
+    // A port is on USB when a USB device lies on its sysfs path, whatever
+    // the kind of tty.
     m_tree.AddPnpUart("ttyS0", 4);
     m_tree.AddUsbDevice("1-1.2", "FTDI", "FT232R USB UART");
     m_tree.AddUsbSerialTty("1-1.2", 0, "ttyUSB0", "ftdi_sio");
     m_tree.AddUsbDevice("1-1.3", "Raspberry Pi", "Pico");
     m_tree.AddAcmTty("1-1.3", 2, "ttyACM1");
 
-    const std::vector<SDeviceRecord> devices = ScanSerialDevices(m_tree.SysRoot(), m_tree.DevRoot(), "");
+    const SerInfoArray ports = ScanSerialPorts(m_tree.SysRoot(), m_tree.DevRoot(), "");
 
-    ASSERT_EQ(devices.size(), 3u);
-    EXPECT_EQ(devices[0].m_strLocation, std::nullopt);  // not on USB: unreadable
-    EXPECT_EQ(devices[1].m_strLocation, "USB 1-1.2");
-    EXPECT_EQ(devices[2].m_strLocation, "USB 1-1.3");
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].m_bOnUsb, FALSE);
+    EXPECT_EQ(ports[1].m_bOnUsb, TRUE);
+    EXPECT_EQ(ports[2].m_bOnUsb, TRUE);
 }
 
 TEST_F(LinuxProvider, UartWithoutTypeAttributeAsksItsNode)

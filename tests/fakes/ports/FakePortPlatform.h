@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/DeviceRecordSets.h"
+#include "tests/fakes/ports/DeviceRecordSets.h"
 #include "ports/PortPlatform.h"
 
 enum class PortCall {

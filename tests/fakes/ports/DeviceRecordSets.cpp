@@ -1,4 +1,4 @@
-#include "ports/DeviceRecordSets.h"
+#include "tests/fakes/ports/DeviceRecordSets.h"
 
 #include <cstdint>
 #include <cstring>
