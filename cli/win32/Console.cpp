@@ -1,4 +1,5 @@
 #include <windows.h>
+// shellapi.h needs the types of windows.h before it.
 #include <shellapi.h>
 
 #include "cli/Console.h"

@@ -43,12 +43,14 @@ private:
 
 void AboutBoxTest::opensCentredAndClosesBackToDialog_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("result");
     QTest::newRow("OK button") << "ok" << int(QDialog::Accepted);
     QTest::newRow("Enter") << "enter" << int(QDialog::Accepted);
     QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
     QTest::newRow("close button") << "close" << int(QDialog::Rejected);
+    // clang-format on
 }
 
 void AboutBoxTest::opensCentredAndClosesBackToDialog()

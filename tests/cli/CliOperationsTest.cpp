@@ -110,6 +110,7 @@ TEST_P(CliOutcome, HasItsExitCodeAndMessages)
     EXPECT_EQ(sim.WireLines().size(), c.wireLines);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliOutcome,
     ::testing::Values(
@@ -158,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"write", "mac", "02:5A:C1:01:02:03", "--port", "PORT"}, 1, "通讯异常.\n",
                      "第1步（共2步）", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(CliFixture, JsonCarriesTheDecodedReplyAndItsExactBytes)
 {

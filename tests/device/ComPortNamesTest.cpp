@@ -135,6 +135,7 @@ TEST_P(DeadLink, IsRemovedAndNeverFollowed)
     EXPECT_EQ(Resolve("\\\\.\\COM200"), "error " + std::to_string(ENOENT));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DeadLink,
     ::testing::Values(
@@ -150,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeadLinkCase{"NeverOwned",
                      [](const std::string& link) { ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The directory is opened once, without following a symbolic link in its
 // place, and checked on that descriptor; the link is read relative to it.
@@ -189,6 +191,7 @@ TEST_P(UnsafeLinkDirectory, ItsLinksAreNeverFollowed)
     EXPECT_EQ(Resolve("\\\\.\\COM5"), "/dev/ttyS4");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnsafeLinkDirectory,
     ::testing::Values(
@@ -207,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnsafeCase{"ParentASymbolicLink",
                    [](const std::string& d) { SwapForLink(ParentOf(d)); return d; }, ENOTDIR}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(PortLinkDirectory, PathsResolveByTableOrFailAsNotFound)
 {

@@ -68,6 +68,7 @@ bool ComboEditTest::ShowDialog()
 
 void ComboEditTest::sendsWhatWasTyped_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("press");
@@ -81,6 +82,7 @@ void ComboEditTest::sendsWhatWasTyped_data()
     QTest::newRow("listed model in other case, Enter") << "45" << "vedge" << enter << "QZ_DEVTYPE vedge\\r\\n";
     QTest::newRow("listed model in other case, click") << "45" << "MARLIN 3200" << click
                                                        << "QZ_DEVTYPE MARLIN 3200\\r\\n";
+    // clang-format on
 }
 
 void ComboEditTest::sendsWhatWasTyped()

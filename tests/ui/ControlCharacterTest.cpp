@@ -94,6 +94,7 @@ void ControlCharacterTest::cleanupTestCase() { m_sim.reset(); }
 
 void ControlCharacterTest::refusesControlCharactersInEveryField_data()
 {
+    // clang-format off
     QTest::addColumn<int>("field");  // index into kFields
     QTest::addColumn<QByteArray>("inserted");
     QTest::addColumn<QString>("refusal");  // null: accepted and sent
@@ -106,6 +107,7 @@ void ControlCharacterTest::refusesControlCharactersInEveryField_data()
                                  : QString());
         }
     }
+    // clang-format on
 }
 
 void ControlCharacterTest::refusesControlCharactersInEveryField()

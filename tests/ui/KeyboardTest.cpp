@@ -53,6 +53,7 @@ void KeyboardTest::tabsThroughEnabledControlsInTemplateOrder()
 
 void KeyboardTest::neverTabsOntoARadioButton_data()
 {
+    // clang-format off
     QTest::addColumn<QList<int>>("clicks");  // radio buttons clicked first, in order
     QTest::newRow("before any click") << QList<int>{};
     QTest::newRow("after 产品类型") << QList<int>{IDC_RADIO_PRODUCT_TYPE};
@@ -62,6 +63,7 @@ void KeyboardTest::neverTabsOntoARadioButton_data()
     QTest::newRow("after 清除主板EEPROM") << QList<int>{IDC_RADIO_CLEAR_MAIN_EEPROM};
     QTest::newRow("after MAC地址, then IP地址")
         << QList<int>{IDC_RADIO_MAC, IDC_RADIO_IP, IDC_RADIO_PRODUCT_TYPE};
+    // clang-format on
 }
 
 void KeyboardTest::neverTabsOntoARadioButton()
@@ -100,6 +102,7 @@ void KeyboardTest::neverTabsOntoARadioButton()
 
 void KeyboardTest::enterRunsWriteAndKeepsDialogOpen_data()
 {
+    // clang-format off
     QTest::addColumn<int>("focusId");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expectedLine");
@@ -114,6 +117,7 @@ void KeyboardTest::enterRunsWriteAndKeepsDialogOpen_data()
     QTest::newRow("Enter on 写入") << IDOK << int(Qt::Key_Return) << write;
     QTest::newRow("Enter on 读取 reads") << IDC_READ << int(Qt::Key_Return)
                                          << QStringLiteral("QZ_DEVTYPE\\r\\n");
+    // clang-format on
 }
 
 void KeyboardTest::enterRunsWriteAndKeepsDialogOpen()
@@ -141,10 +145,12 @@ void KeyboardTest::enterRunsWriteAndKeepsDialogOpen()
 
 void KeyboardTest::escapeEndsDialog_data()
 {
+    // clang-format off
     QTest::addColumn<int>("focusId");
     QTest::newRow("Escape in the port list") << IDC_COMBO_PORT;
     QTest::newRow("Escape in the MAC edit") << IDC_EDIT_MAC;
     QTest::newRow("Escape on 读取") << IDC_READ;
+    // clang-format on
 }
 
 void KeyboardTest::escapeEndsDialog()
@@ -160,6 +166,7 @@ void KeyboardTest::escapeEndsDialog()
 
 void KeyboardTest::typesIpAddress_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("dots move on") << "192.168.1.20" << QStringList{"192", "168", "1", "20"};
@@ -167,6 +174,7 @@ void KeyboardTest::typesIpAddress_data()
     QTest::newRow("above 255 becomes 255") << "300.7" << QStringList{"255", "7", "", ""};
     QTest::newRow("dot in an empty field stays") << ".5" << QStringList{"5", "", "", ""};
     QTest::newRow("letters ignored") << "1a2" << QStringList{"12", "", "", ""};
+    // clang-format on
 }
 
 void KeyboardTest::typesIpAddress()

@@ -77,6 +77,7 @@ void MainDialogTest::opensWithDefaults()
 
 void MainDialogTest::listsPortNumbers_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("displayName");
     QTest::addColumn<QString>("entry");
     QTest::newRow("friendly name ending in (COM3)") << "USB Serial Port (COM3)" << "3";
@@ -87,6 +88,7 @@ void MainDialogTest::listsPortNumbers_data()
     QTest::newRow("three bytes give an empty entry") << "COM" << "";
     QTest::newRow("empty name gives an empty entry") << "" << "";
     QTest::newRow("Chinese friendly name") << "通讯端口 (COM5)" << "5";
+    // clang-format on
 }
 
 void MainDialogTest::listsPortNumbers()
@@ -120,6 +122,7 @@ void MainDialogTest::opensWhenDiscoveryFails()
 
 void MainDialogTest::mapsRadioButtonsToOperations_data()
 {
+    // clang-format off
     QTest::addColumn<int>("radioId");
     QTest::addColumn<int>("operation");
     QTest::newRow("MAC地址 is 1") << IDC_RADIO_MAC << 1;
@@ -127,6 +130,7 @@ void MainDialogTest::mapsRadioButtonsToOperations_data()
     QTest::newRow("清除AD板EEPROM is 5") << IDC_RADIO_CLEAR_AD_EEPROM << 5;
     QTest::newRow("清除主板EEPROM is 7 though drawn above 6") << IDC_RADIO_CLEAR_MAIN_EEPROM << 7;
     QTest::newRow("产品类型 back to 0") << IDC_RADIO_PRODUCT_TYPE << 0;
+    // clang-format on
 }
 
 void MainDialogTest::mapsRadioButtonsToOperations()

@@ -65,6 +65,7 @@ private:
 
 void OperationsTest::runsOperation_data()
 {
+    // clang-format off
     QTest::addColumn<int>("radioId");
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("port");  // %1: the simulator's port number; null: as picked
@@ -152,6 +153,7 @@ void OperationsTest::runsOperation_data()
         << IDC_RADIO_PRODUCT_TYPE << false << QString::fromUtf8("%1\0", 3) << IDC_COMBO_PRODUCT_TYPE
         << "vEdge" << 0 << QStringList{"“串口号”中有回车、换行等控制字符，未发送."}
         << QStringList{kFailure} << QStringList{};
+    // clang-format on
 }
 
 void OperationsTest::runsOperation()
@@ -239,6 +241,7 @@ void OperationsTest::failsOnPortThatCannotBeOpened()
 
 void OperationsTest::extractsMacFromReply_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("mac");  // null: nothing copied
     QTest::newRow("quoted address with line end") << "XP3301 A \"02:5A:C1:0A:0B:0C\"\r\n"
@@ -249,6 +252,7 @@ void OperationsTest::extractsMacFromReply_data()
                                                                   << "1:2 okmore";
     QTest::newRow("refusal lacks the key") << "XP3301 E\r\n" << QString();
     QTest::newRow("empty reply") << "" << QString();
+    // clang-format on
 }
 
 void OperationsTest::extractsMacFromReply()

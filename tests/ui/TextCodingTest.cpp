@@ -15,6 +15,7 @@ private slots:
 
 void TextCodingTest::encodes_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("encodable");
@@ -22,6 +23,7 @@ void TextCodingTest::encodes_data()
     QTest::newRow("Chinese as double bytes") << "串口" << QByteArray("\xb4\xae\xbf\xda") << true;
     QTest::newRow("emoji has no form") << "a\U0001F600b" << QByteArray() << false;
     QTest::newRow("empty") << "" << QByteArray() << true;
+    // clang-format on
 }
 
 void TextCodingTest::encodes()
@@ -36,6 +38,7 @@ void TextCodingTest::encodes()
 
 void TextCodingTest::decodes_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("reply with Chinese value") << QByteArray("QZ_DEVTYPE A \xb5\xe7\r\n")
@@ -43,6 +46,7 @@ void TextCodingTest::decodes_data()
     QTest::newRow("bad trail byte replaced, rest kept") << QByteArray("A\x81\x20" "B\r\n")
                                                         << "A\uFFFD B\r\n";
     QTest::newRow("lone lead byte at the end replaced") << QByteArray("AB\xb4") << "AB\uFFFD";
+    // clang-format on
 }
 
 void TextCodingTest::decodes()
