@@ -41,9 +41,10 @@ std::optional<MacAddress> MacAddress::Parse(std::string_view text)
 std::string MacAddress::Text() const
 {
     char text[18];
-    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X",
-                  static_cast<unsigned>(m_value >> 40 & 0xFF), static_cast<unsigned>(m_value >> 32 & 0xFF),
-                  static_cast<unsigned>(m_value >> 24 & 0xFF), static_cast<unsigned>(m_value >> 16 & 0xFF),
-                  static_cast<unsigned>(m_value >> 8 & 0xFF), static_cast<unsigned>(m_value & 0xFF));
+    std::snprintf(
+        text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X",
+        static_cast<unsigned>(m_value >> 40 & 0xFF), static_cast<unsigned>(m_value >> 32 & 0xFF),
+        static_cast<unsigned>(m_value >> 24 & 0xFF), static_cast<unsigned>(m_value >> 16 & 0xFF),
+        static_cast<unsigned>(m_value >> 8 & 0xFF), static_cast<unsigned>(m_value & 0xFF));
     return text;
 }

@@ -16,12 +16,12 @@
 #include <string_view>
 
 #include "platform/posix/ComPortNames.h"
-#include "ports/posix/GbkText.h"
 #include "platform/posix/LinkDirectory.h"
 #include "platform/posix/PortLinks.h"
-#include "ports/posix/RecordLimits.h"
 #include "platform/posix/UniqueFd.h"
 #include "ports/PortBranches.h"
+#include "ports/posix/GbkText.h"
+#include "ports/posix/RecordLimits.h"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +90,8 @@ std::optional<fs::path> FollowLink(const fs::path& link)
 std::optional<fs::path> UsbDeviceOf(const fs::path& deviceDir, const fs::path& devicesRoot)
 {
     std::error_code error;
-    for (fs::path dir = deviceDir; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    for (fs::path dir = deviceDir; !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
         if (dir == devicesRoot)
             break;
         if (fs::exists(dir / "idVendor", error))
@@ -111,7 +112,8 @@ std::string DriverOf(const fs::path& deviceDir)
 // first one for the number. Written "(com" there, the marker is ours alone.
 std::string WithoutPortMarker(std::string text)
 {
-    for (std::size_t at = text.find("(COM"); at != std::string::npos; at = text.find("(COM", at + 1))
+    for (std::size_t at = text.find("(COM"); at != std::string::npos;
+         at = text.find("(COM", at + 1))
         text.replace(at + 1, 3, "com");
     return text;
 }
@@ -157,7 +159,8 @@ void AddSysfsTtys(const std::string& sysfsRoot, const std::string& devRoot,
     std::error_code error;
     const fs::path classDir = (fs::path(sysfsRoot) / "class" / "tty").lexically_normal();
     const fs::path devicesRoot = (fs::path(sysfsRoot) / "devices").lexically_normal();
-    for (fs::directory_iterator it(classDir, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(classDir, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         const std::optional<unsigned> number = comnames::FixedTableNumber(name);
         if (!number)

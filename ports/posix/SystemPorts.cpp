@@ -2,7 +2,4 @@
 
 #include "ports/posix/SysfsSerialScan.h"
 
-void CollectSerialPorts(SerInfoArray& ports)
-{
-    CollectSysfsSerialPorts(ports, "/sys", "/dev");
-}
+void CollectSerialPorts(SerInfoArray& ports) { CollectSysfsSerialPorts(ports, "/sys", "/dev"); }

@@ -67,10 +67,7 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
     m_ptyPath = ready->ptyPath;
 }
 
-SimulatorProcess::~SimulatorProcess()
-{
-    Stop();
-}
+SimulatorProcess::~SimulatorProcess() { Stop(); }
 
 int SimulatorProcess::Kill(int signal)
 {

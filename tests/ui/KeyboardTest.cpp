@@ -3,10 +3,10 @@
 // "读取", Escape ending the dialog, and the keys of the IP-address control.
 #include <QtTest>
 
-#include "tests/ui/DialogTestKit.h"
-#include "ui/RadioGroup.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RadioGroup.h"
 
 class KeyboardTest : public QObject {
     Q_OBJECT
@@ -31,7 +31,8 @@ QWidget* ShowActive(CTessorDeployToolDlg& dlg)
 {
     dlg.show();
     dlg.activateWindow();
-    if (!QTest::qWaitForWindowActive(&dlg)) return nullptr;
+    if (!QTest::qWaitForWindowActive(&dlg))
+        return nullptr;
     return &dlg;
 }
 
@@ -39,16 +40,17 @@ QWidget* ShowActive(CTessorDeployToolDlg& dlg)
 
 void KeyboardTest::tabsThroughEnabledControlsInTemplateOrder()
 {
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     QStringList visited{FocusedControlName(QApplication::focusWidget())};
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << FocusedControlName(QApplication::focusWidget());
     }
-    QCOMPARE(visited, QStringList({"IDC_COMBO_PORT", "IDC_READ", "IDOK", "IDC_COMBO_PRODUCT_TYPE",
-                                   "IDC_EDIT_MAC", "IDC_IPADDRESS", "IDC_LIST_RESULT",
-                                   "IDC_COMBO_PORT"}));
+    QCOMPARE(visited,
+             QStringList({"IDC_COMBO_PORT", "IDC_READ", "IDOK", "IDC_COMBO_PRODUCT_TYPE",
+                          "IDC_EDIT_MAC", "IDC_IPADDRESS", "IDC_LIST_RESULT", "IDC_COMBO_PORT"}));
 }
 
 void KeyboardTest::neverTabsOntoARadioButton_data()
@@ -72,7 +74,8 @@ void KeyboardTest::neverTabsOntoARadioButton()
     const QStringList stops{"IDC_COMBO_PORT",         "IDC_READ",     "IDOK",
                             "IDC_COMBO_PRODUCT_TYPE", "IDC_EDIT_MAC", "IDC_IPADDRESS",
                             "IDC_LIST_RESULT"};
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     for (const int nRadioId : clicks) {
         QTest::mouseClick(dlg.Control(nRadioId), Qt::LeftButton);
@@ -94,7 +97,8 @@ void KeyboardTest::neverTabsOntoARadioButton()
         for (qsizetype i = 0; i < visited.size(); ++i) {
             QVERIFY2(stops.contains(visited[i]), qPrintable(visited.join(' ')));
             if (i > 0)
-                QVERIFY2(stops.indexOf(visited[i]) == (stops.indexOf(visited[i - 1]) + step) % nStops,
+                QVERIFY2(stops.indexOf(visited[i]) ==
+                             (stops.indexOf(visited[i - 1]) + step) % nStops,
                          qPrintable(visited.join(' ')));
         }
     }
@@ -127,7 +131,8 @@ void KeyboardTest::enterRunsWriteAndKeepsDialogOpen()
     QFETCH(QString, expectedLine);
 
     SimulatorProcess sim;
-    CTessorDeployToolDlg dlg({.portSource = {}, .messageBox = MessageBoxScript().Seam(), .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = {}, .messageBox = MessageBoxScript().Seam(), .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     Combo(dlg, IDC_COMBO_PORT)->setEditText(QString::number(sim.ComNumber()));
     Combo(dlg, IDC_COMBO_PRODUCT_TYPE)->setEditText(QStringLiteral("vTrack"));
@@ -156,7 +161,8 @@ void KeyboardTest::escapeEndsDialog_data()
 void KeyboardTest::escapeEndsDialog()
 {
     QFETCH(int, focusId);
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     dlg.Control(focusId)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -181,13 +187,16 @@ void KeyboardTest::typesIpAddress()
 {
     QFETCH(QString, keys);
     QFETCH(QStringList, fields);
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     CIpAddressCtrl* ip = IpControl(dlg);
     ip->setFocus(Qt::TabFocusReason);
-    for (const QChar c : keys) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    for (const QChar c : keys)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
     QStringList typed;
-    for (int i = 0; i < 4; ++i) typed << ip->Field(i)->text();
+    for (int i = 0; i < 4; ++i)
+        typed << ip->Field(i)->text();
     QCOMPARE(typed, fields);
 }
 

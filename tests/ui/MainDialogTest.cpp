@@ -4,10 +4,10 @@
 #include <QStringEncoder>
 #include <QtTest>
 
-#include "tests/ui/DialogTestKit.h"
-#include "ui/RadioGroup.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ void MainDialogTest::opensWithDefaults()
     QCOMPARE(Edit(dlg, IDC_EDIT_MAC)->text(), QStringLiteral("02:5A:C1:::"));
     QVERIFY(IpControl(dlg)->IsBlank());
     QCOMPARE(Edit(dlg, IDC_EDIT_USID)->text(), QString());
-    QCOMPARE(ListLines(dlg), QStringList({"有些指令执行前需要按下标定开关.", "例如：MAC地址设置......"}));
+    QCOMPARE(ListLines(dlg),
+             QStringList({"有些指令执行前需要按下标定开关.", "例如：MAC地址设置......"}));
 
     QVERIFY(ComboEntries(dlg, IDC_COMBO_PORT).contains(QString::number(sim.ComNumber())));
     QCOMPARE(Combo(dlg, IDC_COMBO_PORT)->currentIndex(), -1);

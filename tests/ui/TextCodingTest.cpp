@@ -33,7 +33,8 @@ void TextCodingTest::encodes()
     QFETCH(bool, encodable);
     const std::optional<std::string> encoded = CGbkCodePage().Encode(text.toStdString());
     QCOMPARE(encoded.has_value(), encodable);
-    if (encoded) QCOMPARE(QByteArray::fromStdString(*encoded), bytes);
+    if (encoded)
+        QCOMPARE(QByteArray::fromStdString(*encoded), bytes);
 }
 
 void TextCodingTest::decodes_data()
@@ -65,20 +66,23 @@ void TextCodingTest::theCodePageWithoutQtAgrees()
     const ICodePage& system = SystemCodePage936();
     const auto privateUse = [](const QString& text) {
         for (const QChar c : text)
-            if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) return true;
+            if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
+                return true;
         return false;
     };
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
         for (int trail = 0x00; trail <= 0xFF; ++trail) {
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail), 'x'};
             const std::string expected = dialog.Decode(bytes);
-            if (privateUse(QString::fromStdString(expected))) continue;
+            if (privateUse(QString::fromStdString(expected)))
+                continue;
             QCOMPARE(QByteArray::fromStdString(system.Decode(bytes)).toHex(),
                      QByteArray::fromStdString(expected).toHex());
         }
     }
     for (char32_t code = 0x80; code <= 0xFFFF; ++code) {
-        if ((code >= 0xD800 && code <= 0xDFFF) || (code >= 0xE000 && code <= 0xF8FF)) continue;
+        if ((code >= 0xD800 && code <= 0xDFFF) || (code >= 0xE000 && code <= 0xF8FF))
+            continue;
         const std::string text = QString::fromUcs4(&code, 1).toStdString();
         const std::optional<std::string> expected = dialog.Encode(text);
         const std::optional<std::string> actual = system.Encode(text);
