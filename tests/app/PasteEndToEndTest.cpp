@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "SimulatorProcess.h"
-#include "TempDir.h"
-#include "XvfbSession.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/app/XvfbSession.h"
 
 namespace {
 
