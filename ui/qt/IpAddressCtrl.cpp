@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -135,8 +137,11 @@ bool CIpAddressCtrl::eventFilter(QObject* watched, QEvent* event)
 void CIpAddressCtrl::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    // Four equal fields with a dot between each pair, inside the frame.
-    const QRect inner = contentsRect();
+    // Four equal fields with a dot between each pair, inside the frame. A
+    // styled panel draws its sunken edge partly inside the contents rectangle,
+    // and at a fractional scale the rounding of child geometry reaches it too:
+    // one pixel of margin keeps the fields from painting over the frame.
+    const QRect inner = contentsRect().marginsRemoved(QMargins(1, 1, 1, 1));
     const int nDotWidth = std::max(4, fontMetrics().horizontalAdvance(QLatin1Char('.')) + 2);
     const int nFieldWidth = std::max(1, (inner.width() - 3 * nDotWidth) / kFieldCount);
     int x = inner.left();
@@ -151,6 +156,20 @@ void CIpAddressCtrl::resizeEvent(QResizeEvent* event)
             x += nDotWidth;
         }
     }
+}
+
+void CIpAddressCtrl::paintEvent(QPaintEvent*)
+{
+    // Drawn as a line edit's panel, as Windows draws the control beside the
+    // edits: the styled panel of a plain frame loses edges at fractional
+    // scale factors. The frame style still sets the contents margins.
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
 }
 
 void CIpAddressCtrl::changeEvent(QEvent* event)
