@@ -52,6 +52,8 @@ public:
                 options.wireTiming = true;
             } else if (name == "--silent" && !inlineValue) {
                 options.silent = true;
+            } else if (name == "--realtime" && !inlineValue) {
+                options.realTime = true;
             } else if (name == "--com") {
                 const auto value = Number(name, inlineValue, 1, kMaxComNumber);
                 if (!value)
@@ -98,7 +100,7 @@ public:
                     return Fail();
                 }
                 options.logPath = std::string(*value);
-            } else if (name == "--wire-timing" || name == "--silent") {
+            } else if (name == "--wire-timing" || name == "--silent" || name == "--realtime") {
                 m_error = std::string(name) + " takes no value";
                 return Fail();
             } else {
@@ -172,7 +174,7 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args)
 std::string_view SimUsage()
 {
     return "usage: vadire-terminal-sim [--com N] [--delay-ms MS] [--wire-timing] [--log FILE] "
-           "[--silent] [--reply-bytes N] [--fault KIND [--fault-on N] [--down-ms MS]]";
+           "[--silent] [--reply-bytes N] [--fault KIND [--fault-on N] [--down-ms MS]] [--realtime]";
 }
 
 std::string_view SimHelp()
@@ -195,6 +197,9 @@ std::string_view SimHelp()
            "                   port, and once 30 ms after a client opens it\n"
            "  --fault-on N     the fault hits only the Nth line received (not for\n"
            "                   unsolicited); default: every line\n"
-           "  --down-ms MS     after a hang-up, how long COM<n> stays away (default 500)";
+           "  --down-ms MS     after a hang-up, how long COM<n> stays away (default 500)\n"
+           "  --realtime       run with real-time scheduling (SCHED_FIFO) where permitted, so\n"
+           "                   that a busy machine does not make the answers late; where it\n"
+           "                   is not permitted, say so and run as usual";
     return help;
 }

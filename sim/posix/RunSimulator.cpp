@@ -16,6 +16,7 @@
 #include "LinkDirectory.h"
 #include "PortLinkClaim.h"
 #include "Pty.h"
+#include "RealTimeScheduling.h"
 #include "ReplySchedule.h"
 #include "Responder.h"
 #include "Server.h"
@@ -71,6 +72,13 @@ bool StoppedWhileDown(StopSignals& stop, unsigned downMs)
 
 int RunSimulator(const SimOptions& options)
 {
+    if (options.realTime) {
+        if (const std::string refused = TakeRealTimeScheduling(); !refused.empty())
+            std::fprintf(stderr,
+                         "vadire-terminal-sim: note: %s; answers may come late while the machine "
+                         "is busy\n",
+                         refused.c_str());
+    }
     StopSignals stop;
     const std::string directory = comnames::PortLinkDirectory();
     const UniqueFd directoryFd = PreparePortLinkDirectory(directory);

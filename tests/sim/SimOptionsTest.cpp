@@ -23,6 +23,7 @@ TEST(SimOptions, DefaultsWithoutArguments)
     EXPECT_TRUE(parsed.options->logPath.empty());
     EXPECT_FALSE(parsed.options->silent);
     EXPECT_FALSE(parsed.options->replyBytes);
+    EXPECT_FALSE(parsed.options->realTime);
 }
 
 TEST(SimOptions, TakesEveryOptionInBothForms)
@@ -36,9 +37,10 @@ TEST(SimOptions, TakesEveryOptionInBothForms)
     EXPECT_EQ(parsed.options->logPath, "/tmp/w.jsonl");
     EXPECT_EQ(parsed.options->replyBytes, 65536u);
 
-    const ParsedOptions silent = Parse({"--silent", "--com=3"});
+    const ParsedOptions silent = Parse({"--silent", "--com=3", "--realtime"});
     ASSERT_TRUE(silent.options) << silent.error;
     EXPECT_TRUE(silent.options->silent);
+    EXPECT_TRUE(silent.options->realTime);
     EXPECT_EQ(silent.options->comNumber, 3u);
 }
 
@@ -95,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LogWithoutFile", {"--log"}, "--log needs a value"},
         BadCase{"LogEmptyFile", {"--log="}, "--log needs a file name"},
         BadCase{"FlagWithValue", {"--silent=yes"}, "--silent takes no value"},
+        BadCase{"RealtimeWithValue", {"--realtime=on"}, "--realtime takes no value"},
         BadCase{"SilentWithReplyBytes", {"--silent", "--reply-bytes", "10"}, "cannot be used together"},
         BadCase{"UnknownFault", {"--fault", "unplug"},
                 "--fault needs one of hangup, nul-gbk, 4k, late, unsolicited, not 'unplug'"},
