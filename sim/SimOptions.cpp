@@ -62,6 +62,8 @@ public:
                     return Fail();
                 }
                 options.mac = std::string(*value);
+            } else if (name == "--realtime" && !inlineValue) {
+                options.realTime = true;
             } else if (name == "--com") {
                 const auto value = Number(name, inlineValue, 1, kMaxComNumber);
                 if (!value)
@@ -108,7 +110,8 @@ public:
                     return Fail();
                 }
                 options.logPath = std::string(*value);
-            } else if (name == "--wire-timing" || name == "--silent" || name == "--keep-mac") {
+            } else if (name == "--wire-timing" || name == "--silent" || name == "--keep-mac" ||
+                       name == "--realtime") {
                 m_error = std::string(name) + " takes no value";
                 return Fail();
             } else {
@@ -180,7 +183,7 @@ std::string_view SimUsage()
 {
     return "usage: vadire-terminal-sim [--com N] [--delay-ms MS] [--wire-timing] [--log FILE] "
            "[--silent] [--reply-bytes N] [--mac ADDRESS] [--keep-mac] "
-           "[--fault KIND [--fault-on N] [--down-ms MS]]";
+           "[--fault KIND [--fault-on N] [--down-ms MS]] [--realtime]";
 }
 
 std::string_view SimHelp()
@@ -207,6 +210,9 @@ std::string_view SimHelp()
         "                   port, and once 30 ms after a client opens it\n"
         "  --fault-on N     the fault hits only the Nth line received (not for\n"
         "                   unsolicited); default: every line\n"
-        "  --down-ms MS     after a hang-up, how long COM<n> stays away (default 500)";
+        "  --down-ms MS     after a hang-up, how long COM<n> stays away (default 500)\n"
+        "  --realtime       run with real-time scheduling (SCHED_FIFO) where permitted, so\n"
+        "                   that a busy machine does not make the answers late; where it\n"
+        "                   is not permitted, say so and run as usual";
     return help;
 }

@@ -20,6 +20,7 @@ TEST(SimOptions, DefaultsWithoutArguments)
     EXPECT_TRUE(parsed.options->logPath.empty());
     EXPECT_FALSE(parsed.options->silent);
     EXPECT_FALSE(parsed.options->replyBytes);
+    EXPECT_FALSE(parsed.options->realTime);
 }
 
 TEST(SimOptions, TakesEveryOptionInBothForms)
@@ -33,9 +34,10 @@ TEST(SimOptions, TakesEveryOptionInBothForms)
     EXPECT_EQ(parsed.options->logPath, "/tmp/w.jsonl");
     EXPECT_EQ(parsed.options->replyBytes, 65536u);
 
-    const ParsedOptions silent = Parse({"--silent", "--com=3"});
+    const ParsedOptions silent = Parse({"--silent", "--com=3", "--realtime"});
     ASSERT_TRUE(silent.options) << silent.error;
     EXPECT_TRUE(silent.options->silent);
+    EXPECT_TRUE(silent.options->realTime);
     EXPECT_EQ(silent.options->comNumber, 3u);
 
     const ParsedOptions mac = Parse({"--mac", "02:5a:c1:0A:0B:0C", "--keep-mac"});
@@ -97,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LogWithoutFile", {"--log"}, "--log needs a value"},
         BadCase{"LogEmptyFile", {"--log="}, "--log needs a file name"},
         BadCase{"FlagWithValue", {"--silent=yes"}, "--silent takes no value"},
+        BadCase{"RealtimeWithValue", {"--realtime=on"}, "--realtime takes no value"},
         BadCase{"KeepMacWithValue", {"--keep-mac=1"}, "--keep-mac takes no value"},
         BadCase{"MacNotAnAddress",
                 {"--mac", "02-5A-C1-00-00-01"},

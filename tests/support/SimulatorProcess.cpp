@@ -15,7 +15,8 @@
 #include <optional>
 #include <stdexcept>
 
-SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
+SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs,
+                                   const std::function<int()>& setup)
     : m_logPath(m_logDir.Path() + "/wire.jsonl")
 {
     int ends[2];
@@ -24,7 +25,12 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
     UniqueFd readEnd(ends[0]);
     UniqueFd writeEnd(ends[1]);
 
-    std::vector<std::string> args{VADIRE_SIM_PATH, "--log", m_logPath};
+    // Real-time scheduling: a terminal answers from a processor of its own,
+    // and the device link reads once, 150 ms after each line. Left to the
+    // machine's ordinary scheduling, a simulator that shares two busy cores
+    // with builds and other tests can be kept from a CPU for a good part of
+    // that.
+    std::vector<std::string> args{VADIRE_SIM_PATH, "--realtime", "--log", m_logPath};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -36,6 +42,8 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
         throw std::runtime_error("fork failed");
     if (m_pid == 0) {
         ::dup2(writeEnd.Get(), STDOUT_FILENO);
+        if (setup && setup() != 0)
+            ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
