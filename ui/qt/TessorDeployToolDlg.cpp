@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "AccessibleNames.h"
 #include "AppIcon.h"
 #include "IpAddressCtrl.h"
 #include "RadioGroup.h"
@@ -47,6 +48,7 @@ CTessorDeployToolDlg::CTessorDeployToolDlg(SDialogSeams seams, QWidget* parent)
     if (!m_seams.messageBox) m_seams.messageBox = &ShowMessageBox;
 
     ApplyDialogTemplate(*this, MainDialogTemplate(), m_controls);
+    NameCaptionlessControls(m_controls);
     DoDataExchange(false);
 
     for (const int nRadioId : radiogroup::kOperationRadioIds) {
