@@ -96,12 +96,15 @@ bool CTessorDeployToolDlg::OnInitDialog()
     DoDataExchange(false);
 
     // The window manager owns the title-bar menu here, so the About entry
-    // lives in the dialog's context menu instead.
+    // lives in the dialog's context menu instead, and F1, the usual help
+    // key, opens it from anywhere in the dialog.
     const std::string_view aboutText = LoadStringResource(IDS_ABOUTBOX);
     if (!aboutText.empty() && m_seams.aboutBox && m_aboutAction == nullptr) {
         m_aboutAction = addAction(Utf8(std::string(aboutText)));
         m_aboutAction->setObjectName(QStringLiteral("IDM_ABOUTBOX"));
         m_aboutAction->setProperty(kControlIdProperty, IDM_ABOUTBOX);
+        m_aboutAction->setShortcut(QKeySequence(Qt::Key_F1));
+        m_aboutAction->setShortcutContext(Qt::WindowShortcut);
         connect(m_aboutAction, &QAction::triggered, this, &CTessorDeployToolDlg::OpenAboutBox);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
