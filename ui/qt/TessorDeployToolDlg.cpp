@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 #include "AccessibleNames.h"
 #include "AppIcon.h"
@@ -184,6 +185,21 @@ void CTessorDeployToolDlg::InsertString(int nId, int nIndex, const std::string& 
         if (nCurrent < 0) combo->setCurrentIndex(-1);
         combo->setEditText(current);
     }
+}
+
+void CTessorDeployToolDlg::SetLineReason(int nId, int nIndex, const std::string& reason)
+{
+    auto* list = qobject_cast<QListWidget*>(Control(nId));
+    QListWidgetItem* item = list != nullptr ? list->item(nIndex) : nullptr;
+    if (item == nullptr) return;
+    // The list shows an item's tooltip when the pointer rests on it; screen
+    // readers speak the description after the line. The tooltip is given as
+    // markup made from the plain text: a reason quotes the port as typed and
+    // a device's path, which Qt would otherwise take for markup of their own
+    // when they look like it.
+    const QString text = Utf8(reason);
+    item->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+    item->setData(Qt::AccessibleDescriptionRole, text);
 }
 
 std::string CTessorDeployToolDlg::GetWindowText(int nId) const

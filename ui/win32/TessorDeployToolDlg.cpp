@@ -108,8 +108,9 @@ BOOL CTessorDeployToolDlg::OnInitDialog()
     for (int i = 0; i < static_cast<int>(std::size(kProductTypes)); ++i)
         m_comboProductType.InsertString(i, kProductTypes[i]);
     SetWindowText(IDC_EDIT_MAC, kMacPrefix);
+    m_resultTips.Attach(m_listResult.GetSafeHwnd());
     for (int i = 0; i < static_cast<int>(std::size(kHintLines)); ++i)
-        m_listResult.InsertString(i, kHintLines[i]);
+        InsertString(IDC_LIST_RESULT, i, kHintLines[i]);
 
     FillPortList();
     return TRUE;  // the focus goes to the first tab stop, the port list
@@ -182,9 +183,10 @@ int CTessorDeployToolDlg::MessageBox(const std::string& text, UINT type)
 
 void CTessorDeployToolDlg::ResetContent(int nId)
 {
-    if (nId == IDC_LIST_RESULT)
+    if (nId == IDC_LIST_RESULT) {
         m_listResult.ResetContent();
-    else if (nId == IDC_COMBO_PORT)
+        m_resultTips.Reset();
+    } else if (nId == IDC_COMBO_PORT)
         m_comboPort.ResetContent();
     else if (nId == IDC_COMBO_PRODUCT_TYPE)
         m_comboProductType.ResetContent();
@@ -192,12 +194,19 @@ void CTessorDeployToolDlg::ResetContent(int nId)
 
 void CTessorDeployToolDlg::InsertString(int nId, int nIndex, const std::string& text)
 {
-    if (nId == IDC_LIST_RESULT)
+    if (nId == IDC_LIST_RESULT) {
         m_listResult.InsertString(nIndex, text);
-    else if (nId == IDC_COMBO_PORT)
+        m_resultTips.Inserted(nIndex);
+    } else if (nId == IDC_COMBO_PORT)
         m_comboPort.InsertString(nIndex, text);
     else if (nId == IDC_COMBO_PRODUCT_TYPE)
         m_comboProductType.InsertString(nIndex, text);
+}
+
+void CTessorDeployToolDlg::SetLineReason(int nId, int nIndex, const std::string& reason)
+{
+    if (nId == IDC_LIST_RESULT)
+        m_resultTips.SetReason(nIndex, reason);
 }
 
 std::string CTessorDeployToolDlg::GetWindowText(int nId) const

@@ -13,6 +13,7 @@
 #include "Dialog.h"
 #include "DialogView.h"
 #include "GbkCodePage.h"
+#include "LineTips.h"
 #include "PortList.h"
 
 // What the dialog takes from outside; an empty function means the default.
@@ -49,6 +50,7 @@ private:
     int MessageBox(const std::string& text, UINT type) override;
     void ResetContent(int nId) override;
     void InsertString(int nId, int nIndex, const std::string& text) override;
+    void SetLineReason(int nId, int nIndex, const std::string& reason) override;
     std::string GetWindowText(int nId) const override;
     void SetWindowText(int nId, const std::string& text) override;
     bool IsChecked(int nId) const override;
@@ -68,6 +70,7 @@ private:
     BOOL m_bRead = FALSE;
     CDeviceLink m_deviceLink;
     CListBox m_listResult;
+    CLineTips m_resultTips;  // the reasons of m_listResult's lines
 
     CGbkCodePage m_codePage;
     SDialogSeams m_seams;
