@@ -1,12 +1,12 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include <CLI/CLI.hpp>
 
-#include "Console.h"
-#include "ExitCode.h"
-#include "Operate.h"
-#include "PortArgument.h"
-#include "Report.h"
+#include "cli/Console.h"
+#include "cli/ExitCode.h"
+#include "cli/Operate.h"
+#include "cli/PortArgument.h"
+#include "cli/Report.h"
 
 namespace {
 

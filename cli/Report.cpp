@@ -1,12 +1,12 @@
-#include "Report.h"
+#include "cli/Report.h"
 
 #include <nlohmann/json.hpp>
 
-#include "CodePage.h"
-#include "Console.h"
-#include "OperatorTexts.h"
-#include "PortNumber.h"
-#include "ReplyText.h"
+#include "frontend/CodePage.h"
+#include "cli/Console.h"
+#include "frontend/OperatorTexts.h"
+#include "frontend/PortNumber.h"
+#include "cli/ReplyText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "Outcome.h"
-#include "SerialPortInfo.h"
+#include "cli/Outcome.h"
+#include "ports/SerialPortInfo.h"
 
 void ReportOutcome(const SOutcome& outcome, bool json);
 

@@ -1,13 +1,13 @@
-#include "RunOperation.h"
+#include "ui/RunOperation.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "FailureReason.h"
-#include "OperatorTexts.h"
-#include "Resource.h"
+#include "frontend/FailureReason.h"
+#include "frontend/OperatorTexts.h"
+#include "ui/Resource.h"
 
 namespace dlglogic {
 namespace {

@@ -8,12 +8,12 @@
 #include <QtTest>
 #include <functional>
 
-#include "AboutDlg.h"
-#include "DialogPlatform.h"
-#include "IpAddressCtrl.h"
-#include "Resource.h"
-#include "TempDir.h"
-#include "TessorDeployToolDlg.h"
+#include "app/qt/AboutDlg.h"
+#include "platform/DialogPlatform.h"
+#include "ui/Resource.h"
+#include "tests/support/TempDir.h"
+#include "ui/qt/IpAddressCtrl.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "Resource.h"
-#include "TempDir.h"
-#include "TessorDeployToolApp.h"
-#include "TessorDeployToolDlg.h"
+#include "ui/Resource.h"
+#include "tests/support/TempDir.h"
+#include "app/qt/TessorDeployToolApp.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 namespace {
 

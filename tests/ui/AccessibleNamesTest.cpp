@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QtTest>
 
-#include "DialogTestKit.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ private:
 void AccessibleNamesTest::init()
 {
     m_dlg = std::make_unique<CTessorDeployToolDlg>(
-        SDialogSeams{.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+        CTessorDeployToolDlg::Seams{.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
 }

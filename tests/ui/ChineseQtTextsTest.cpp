@@ -10,9 +10,9 @@
 #include <QtTest>
 #include <functional>
 
-#include "DialogTestKit.h"
-#include "QtTranslation.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/qt/QtTranslation.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ void ChineseQtTextsTest::yesNoQuestionOffersChineseButtonsWithAccessKeys()
         if (how == "Alt+N") QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier);
         if (how == "enter") QTest::keyClick(&box, Qt::Key_Return);
     });
-    const int nPressed = ShowMessageBox(nullptr, QStringLiteral("这个指令风险较大，是否继续(Y/N)?"),
+    const int nPressed = ShowMessageBox(nullptr, "这个指令风险较大，是否继续(Y/N)?",
                                         MB_YESNO | MB_ICONQUESTION);
 
     QCOMPARE(texts, QStringList({QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
@@ -112,7 +112,7 @@ void ChineseQtTextsTest::refusalOffersOk()
         QTest::keyClick(&box, Qt::Key_Return);
     });
     const int nPressed =
-        ShowMessageBox(nullptr, QStringLiteral("请选择一个串口."), MB_OK | MB_ICONEXCLAMATION);
+        ShowMessageBox(nullptr, "请选择一个串口.", MB_OK | MB_ICONEXCLAMATION);
 
     QCOMPARE(texts, QStringList({QStringLiteral("确定")}));
     QCOMPARE(nPressed, IDOK);

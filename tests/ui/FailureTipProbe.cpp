@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "DialogTestKit.h"
+#include "tests/ui/DialogTestKit.h"
 
 int main(int argc, char** argv)
 {
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         return 2;
     }
     CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {},
-                              .messageBox = [](QWidget*, const QString&, UINT) { return IDOK; },
+                              .messageBox = [](QWidget*, const std::string&, UINT) { return IDOK; },
                               .aboutBox = {}});
     dlg.show();
     Combo(dlg, IDC_COMBO_PORT)->setEditText(QString::fromLocal8Bit(argv[1]));

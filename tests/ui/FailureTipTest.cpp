@@ -22,12 +22,12 @@
 #include <memory>
 #include <optional>
 
-#include "DialogTestKit.h"
-#include "HolderProcess.h"
-#include "LiveLink.h"
-#include "PtyPair.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/LiveLink.h"
+#include "tests/support/PtyPair.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

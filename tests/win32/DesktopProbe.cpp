@@ -1,4 +1,4 @@
-#include "DesktopProbe.h"
+#include "tests/win32/DesktopProbe.h"
 
 #include <commctrl.h>
 
@@ -7,8 +7,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "WideText.h"
-#include "WineHarness.h"
+#include "ui/win32/WideText.h"
+#include "tests/win32/WineHarness.h"
 
 CProgram::CProgram(const std::string& path)
 {

@@ -1,11 +1,11 @@
-#include "AccessibleNames.h"
+#include "ui/qt/AccessibleNames.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "IpAddressCtrl.h"
-#include "Resource.h"
+#include "ui/Resource.h"
+#include "ui/qt/IpAddressCtrl.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "TemplateWidgets.h"
+#include "ui/qt/TemplateWidgets.h"
 
 // Names every built control of the main dialog that has no caption, the
 // drop-down list of each combo box as its combo box, and each field of the

@@ -1,4 +1,4 @@
-#include "QtTranslation.h"
+#include "ui/qt/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,10 +1,10 @@
-#include "LineTips.h"
+#include "ui/win32/LineTips.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
-#include "WideText.h"
+#include "ui/win32/WideText.h"
 
 namespace {
 

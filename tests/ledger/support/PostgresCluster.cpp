@@ -1,4 +1,4 @@
-#include "PostgresCluster.h"
+#include "tests/ledger/support/PostgresCluster.h"
 
 #include <fcntl.h>
 #include <libpq-fe.h>
