@@ -15,10 +15,7 @@ enum class ExitCode : int {
     Interrupted = 130,  // SIGINT (SIGTERM and SIGHUP end with 128 + their number)
 };
 
-inline int ToInt(ExitCode code)
-{
-    return static_cast<int>(code);
-}
+inline int ToInt(ExitCode code) { return static_cast<int>(code); }
 
 // The table for --help.
 inline constexpr const char* kExitCodeTable =

@@ -38,7 +38,8 @@ constexpr STextOperation kTextOperations[] = {
 const STextOperation* FindTextOperation(int nOperation)
 {
     for (const STextOperation& entry : kTextOperations) {
-        if (entry.op == nOperation) return &entry;
+        if (entry.op == nOperation)
+            return &entry;
     }
     return nullptr;
 }
@@ -53,7 +54,8 @@ std::optional<std::string> TextToSend(IDialogView& view, const ICodePage& codePa
         return std::nullopt;
     }
     std::optional<std::string> encoded = codePage.Encode(utf8);
-    if (!encoded) view.MessageBox(UnencodableMessage(pszFieldName), MB_OK | MB_ICONEXCLAMATION);
+    if (!encoded)
+        view.MessageBox(UnencodableMessage(pszFieldName), MB_OK | MB_ICONEXCLAMATION);
     return encoded;
 }
 
@@ -64,9 +66,11 @@ std::string ReasonOfFailedRun(const CDeviceLink& deviceLink, const std::string& 
                               const std::string& portText)
 {
     const SLinkFailure& failure = deviceLink.LastFailure();
-    if (failure.code != 0) return DescribeFailure(GatherFailureFacts(failure));
+    if (failure.code != 0)
+        return DescribeFailure(GatherFailureFacts(failure));
     char path[12] = {};
-    if (!CDeviceLink::FormatPortPath(port, path)) return DescribePortWithoutDevice(portText);
+    if (!CDeviceLink::FormatPortPath(port, path))
+        return DescribePortWithoutDevice(portText);
     return {};
 }
 
@@ -95,15 +99,16 @@ void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& dev
     const auto outcome = [&]() -> Outcome {
         // Every text this press hands over is checked before the first setter
         // runs, so a refused press leaves the device link as it was.
-        const std::optional<std::string> port =
-            TextToSend(view, codePage, portText, kFieldPort);
-        if (!port) return Outcome::Failure;
+        const std::optional<std::string> port = TextToSend(view, codePage, portText, kFieldPort);
+        if (!port)
+            return Outcome::Failure;
         const STextOperation* entry = FindTextOperation(nOperation);
         std::optional<std::string> value = std::string();  // a Read sends no value
         if (entry != nullptr && !bRead) {
             value = TextToSend(view, codePage, view.GetWindowText(entry->nControlId),
                                entry->pszFieldName);
-            if (!value) return Outcome::Failure;
+            if (!value)
+                return Outcome::Failure;
         }
 
         deviceLink.SetPort(*port);
@@ -141,13 +146,15 @@ void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& dev
         char* pReply = nullptr;
         const BOOL bOk = deviceLink.Execute(static_cast<DeviceOperation>(nOperation), &pReply);
         reply.reset(pReply);
-        if (!bOk) failureReason = ReasonOfFailedRun(deviceLink, *port, portText);
+        if (!bOk)
+            failureReason = ReasonOfFailedRun(deviceLink, *port, portText);
         return bOk ? Outcome::Result : Outcome::Failure;
     }();
 
     if (outcome == Outcome::Failure) {
         view.InsertString(IDC_LIST_RESULT, 0, kFailure);
-        if (!failureReason.empty()) view.SetLineReason(IDC_LIST_RESULT, 0, failureReason);
+        if (!failureReason.empty())
+            view.SetLineReason(IDC_LIST_RESULT, 0, failureReason);
         return;
     }
     const std::string replyText = reply ? codePage.Decode(reply.get()) : std::string();

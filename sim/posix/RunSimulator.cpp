@@ -10,15 +10,15 @@
 #include <memory>
 #include <optional>
 
-#include "sim/posix/ClientWatch.h"
 #include "platform/posix/ComPortNames.h"
+#include "platform/posix/LinkDirectory.h"
 #include "sim/FaultPlan.h"
 #include "sim/ReadyLine.h"
-#include "platform/posix/LinkDirectory.h"
-#include "sim/posix/PortLinkClaim.h"
-#include "sim/posix/Pty.h"
 #include "sim/ReplySchedule.h"
 #include "sim/Responder.h"
+#include "sim/posix/ClientWatch.h"
+#include "sim/posix/PortLinkClaim.h"
+#include "sim/posix/Pty.h"
 #include "sim/posix/Server.h"
 #include "sim/posix/StopSignals.h"
 #include "sim/posix/SystemError.h"

@@ -10,8 +10,8 @@
 
 #include "app/qt/AboutDlg.h"
 #include "platform/DialogPlatform.h"
-#include "ui/Resource.h"
 #include "tests/support/TempDir.h"
+#include "ui/Resource.h"
 #include "ui/qt/IpAddressCtrl.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
@@ -47,12 +47,14 @@ private:
 
 void AboutBoxTest::opensCentredAndClosesBackToDialog_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("result");
     QTest::newRow("OK button") << "ok" << int(QDialog::Accepted);
     QTest::newRow("Enter") << "enter" << int(QDialog::Accepted);
     QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
     QTest::newRow("close button") << "close" << int(QDialog::Rejected);
+    // clang-format on
 }
 
 void AboutBoxTest::opensCentredAndClosesBackToDialog()
@@ -60,8 +62,8 @@ void AboutBoxTest::opensCentredAndClosesBackToDialog()
     QFETCH(QString, how);
     QFETCH(int, result);
 
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {},
-                              .aboutBox = &RunAboutBox});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = &RunAboutBox});
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* mac = qobject_cast<QLineEdit*>(dlg.Control(IDC_EDIT_MAC));
@@ -83,10 +85,14 @@ void AboutBoxTest::opensCentredAndClosesBackToDialog()
         caption = box.windowTitle();
         text = qobject_cast<QLabel*>(box.findChild<QLabel*>(QStringLiteral("IDC_STATIC")))->text();
         QObject::connect(&box, &QDialog::finished, [&](int r) { nResult = r; });
-        if (how == "ok") QTest::mouseClick(box.Control(IDOK), Qt::LeftButton);
-        if (how == "enter") QTest::keyClick(&box, Qt::Key_Return);
-        if (how == "escape") QTest::keyClick(&box, Qt::Key_Escape);
-        if (how == "close") box.close();
+        if (how == "ok")
+            QTest::mouseClick(box.Control(IDOK), Qt::LeftButton);
+        if (how == "enter")
+            QTest::keyClick(&box, Qt::Key_Return);
+        if (how == "escape")
+            QTest::keyClick(&box, Qt::Key_Escape);
+        if (how == "close")
+            box.close();
     });
     about->trigger();
 
@@ -95,9 +101,8 @@ void AboutBoxTest::opensCentredAndClosesBackToDialog()
     QCOMPARE(text, QStringLiteral("VA Dire，1.0.2 版"));
     QCOMPARE(nResult, result);
     const QPoint offset = aboutCentre - dlg.frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off centre by %1,%2")
-                                                           .arg(offset.x())
-                                                           .arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
     QVERIFY(dlg.isVisible());
     QCOMPARE(mac->text(), QStringLiteral("02:5A:C1:01:02:03"));
 }
@@ -116,13 +121,14 @@ void AboutBoxTest::f1OpensItWhereverTheFocusIs()
 {
     QFETCH(int, nId);
 
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {},
-                              .aboutBox = &RunAboutBox});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = &RunAboutBox});
     dlg.show();
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     QWidget* focus = dlg.Control(nId);
-    if (auto* ip = qobject_cast<CIpAddressCtrl*>(focus)) focus = ip->Field(2);
+    if (auto* ip = qobject_cast<CIpAddressCtrl*>(focus))
+        focus = ip->Field(2);
     focus->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), focus);
 

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "ui/Resource.h"
-#include "tests/support/TempDir.h"
 #include "app/qt/TessorDeployToolApp.h"
+#include "tests/support/TempDir.h"
+#include "ui/Resource.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
 namespace {
@@ -21,8 +21,7 @@ QString g_seen = QStringLiteral("(the dialog never showed)");
 
 // Runs act on the modal window of type Window once it is up; closes every
 // window when it does not come, so the program ends and says so.
-template <class Window>
-void WhenModalIsUp(std::function<void(Window&)> act, int nTriesLeft = 500)
+template <class Window> void WhenModalIsUp(std::function<void(Window&)> act, int nTriesLeft = 500)
 {
     QTimer::singleShot(10, [act = std::move(act), nTriesLeft]() mutable {
         auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
@@ -43,7 +42,8 @@ void PressWriteWithoutAPort()
         g_seen = QStringLiteral("(no message box)");
         WhenModalIsUp<QMessageBox>([&dlg](QMessageBox& box) {
             g_seen.clear();
-            for (const QAbstractButton* button : box.buttons()) g_seen += button->text();
+            for (const QAbstractButton* button : box.buttons())
+                g_seen += button->text();
             box.done(0);
             QTimer::singleShot(0, &dlg, &QDialog::reject);
         });

@@ -89,10 +89,7 @@ CliProcess::~CliProcess()
     }
 }
 
-void CliProcess::Signal(int signal)
-{
-    ::kill(m_pid, signal);
-}
+void CliProcess::Signal(int signal) { ::kill(m_pid, signal); }
 
 void CliProcess::Drain(int timeoutMs)
 {

@@ -14,9 +14,9 @@
 
 #include "platform/posix/ComPortNames.h"
 #include "platform/posix/LinkDirectory.h"
-#include "tests/support/LiveLink.h"
 #include "tests/sim/SerialClient.h"
 #include "tests/sim/SimCommand.h"
+#include "tests/support/LiveLink.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -249,10 +249,7 @@ struct BadArgs {
     std::vector<std::string> args;
 };
 
-void PrintTo(const BadArgs& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
 
 class SimCommandLine : public ::testing::TestWithParam<BadArgs> {
 protected:

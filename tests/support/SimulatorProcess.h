@@ -1,7 +1,7 @@
 // Runs vadire-terminal-sim as a child process for a test: starts it with a
 // log file, waits for its ready line ("vadire-terminal-sim: COM<n> on <pty>"),
-// and stops it with SIGTERM when the object goes, unless a test ended it. The port-link directory is
-// the one of the current XDG_RUNTIME_DIR (see ScopedRuntimeDir).
+// and stops it with SIGTERM when the object goes, unless a test ended it. The port-link directory
+// is the one of the current XDG_RUNTIME_DIR (see ScopedRuntimeDir).
 #pragma once
 
 #include <signal.h>

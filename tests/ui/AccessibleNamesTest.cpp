@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QtTest>
 
-#include "tests/ui/DialogTestKit.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ private:
 
 void AccessibleNamesTest::init()
 {
-    m_dlg = std::make_unique<CTessorDeployToolDlg>(
-        CTessorDeployToolDlg::Seams{.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    m_dlg = std::make_unique<CTessorDeployToolDlg>(CTessorDeployToolDlg::Seams{
+        .portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
 }
@@ -55,7 +55,8 @@ void AccessibleNamesTest::everyControlHasItsName_data()
     QTest::newRow("UCID radio") << IDC_RADIO_UCID << -1 << "UCID";
     QTest::newRow("clear AD EEPROM radio") << IDC_RADIO_CLEAR_AD_EEPROM << -1 << "清除AD板EEPROM";
     QTest::newRow("printer radio") << IDC_RADIO_UPGRADE_PRINTER << -1 << "升级打印机驱动";
-    QTest::newRow("clear main EEPROM radio") << IDC_RADIO_CLEAR_MAIN_EEPROM << -1 << "清除主板EEPROM";
+    QTest::newRow("clear main EEPROM radio")
+        << IDC_RADIO_CLEAR_MAIN_EEPROM << -1 << "清除主板EEPROM";
     QTest::newRow("product-type list") << IDC_COMBO_PRODUCT_TYPE << -1 << "产品类型";
     QTest::newRow("MAC edit") << IDC_EDIT_MAC << -1 << "MAC地址";
     QTest::newRow("IP control") << IDC_IPADDRESS << -1 << "IP地址";
@@ -76,7 +77,8 @@ void AccessibleNamesTest::everyControlHasItsName()
 
     QWidget* widget = m_dlg->Control(nId);
     QVERIFY(widget != nullptr);
-    if (nIpField >= 0) widget = IpControl(*m_dlg)->Field(nIpField);
+    if (nIpField >= 0)
+        widget = IpControl(*m_dlg)->Field(nIpField);
     QCOMPARE(AccessibleName(widget), name);
 }
 
@@ -85,7 +87,8 @@ void AccessibleNamesTest::nothingThatTakesTheFocusIsNameless()
 {
     QStringList nameless;
     for (QWidget* widget : m_dlg->findChildren<QWidget*>()) {
-        if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy() != nullptr) continue;
+        if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy() != nullptr)
+            continue;
         if (AccessibleName(widget).isEmpty()) {
             nameless << QStringLiteral("%1 (%2 in %3)")
                             .arg(widget->objectName(), widget->metaObject()->className(),

@@ -10,9 +10,9 @@
 #include <QtTest>
 #include <functional>
 
+#include "tests/support/TempDir.h"
 #include "tests/ui/DialogTestKit.h"
 #include "ui/qt/QtTranslation.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ void WhenBoxIsUp(std::function<void(QMessageBox&)> act, int nTriesLeft = 200)
 QStringList ButtonTexts(const QMessageBox& box)
 {
     QStringList texts;
-    for (const QAbstractButton* button : box.buttons()) texts << button->text();
+    for (const QAbstractButton* button : box.buttons())
+        texts << button->text();
     texts.sort();
     return texts;
 }
@@ -89,16 +90,23 @@ void ChineseQtTextsTest::yesNoQuestionOffersChineseButtonsWithAccessKeys()
     QStringList texts;
     WhenBoxIsUp([&](QMessageBox& box) {
         texts = ButtonTexts(box);
-        if (how == "yes") QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
-        if (how == "no") QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
-        if (how == "Y") QTest::keyClick(&box, Qt::Key_Y);
-        if (how == "N") QTest::keyClick(&box, Qt::Key_N);
-        if (how == "Alt+Y") QTest::keyClick(&box, Qt::Key_Y, Qt::AltModifier);
-        if (how == "Alt+N") QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier);
-        if (how == "enter") QTest::keyClick(&box, Qt::Key_Return);
+        if (how == "yes")
+            QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+        if (how == "no")
+            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+        if (how == "Y")
+            QTest::keyClick(&box, Qt::Key_Y);
+        if (how == "N")
+            QTest::keyClick(&box, Qt::Key_N);
+        if (how == "Alt+Y")
+            QTest::keyClick(&box, Qt::Key_Y, Qt::AltModifier);
+        if (how == "Alt+N")
+            QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier);
+        if (how == "enter")
+            QTest::keyClick(&box, Qt::Key_Return);
     });
-    const int nPressed = ShowMessageBox(nullptr, "这个指令风险较大，是否继续(Y/N)?",
-                                        MB_YESNO | MB_ICONQUESTION);
+    const int nPressed =
+        ShowMessageBox(nullptr, "这个指令风险较大，是否继续(Y/N)?", MB_YESNO | MB_ICONQUESTION);
 
     QCOMPARE(texts, QStringList({QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
     QCOMPARE(nPressed, answer);
@@ -111,8 +119,7 @@ void ChineseQtTextsTest::refusalOffersOk()
         texts = ButtonTexts(box);
         QTest::keyClick(&box, Qt::Key_Return);
     });
-    const int nPressed =
-        ShowMessageBox(nullptr, "请选择一个串口.", MB_OK | MB_ICONEXCLAMATION);
+    const int nPressed = ShowMessageBox(nullptr, "请选择一个串口.", MB_OK | MB_ICONEXCLAMATION);
 
     QCOMPARE(texts, QStringList({QStringLiteral("确定")}));
     QCOMPARE(nPressed, IDOK);
@@ -130,24 +137,30 @@ void ChineseQtTextsTest::editContextMenusAreChinese_data()
 void ChineseQtTextsTest::editContextMenusAreChinese()
 {
     QFETCH(int, nId);
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
     QLineEdit* edit = nullptr;
-    if (auto* combo = Combo(dlg, nId)) edit = combo->lineEdit();
-    if (auto* field = Edit(dlg, nId)) edit = field;
-    if (nId == IDC_IPADDRESS) edit = IpControl(dlg)->Field(0);
+    if (auto* combo = Combo(dlg, nId))
+        edit = combo->lineEdit();
+    if (auto* field = Edit(dlg, nId))
+        edit = field;
+    if (nId == IDC_IPADDRESS)
+        edit = IpControl(dlg)->Field(0);
     QVERIFY(edit != nullptr);
 
     // The menu a right click opens.
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
     QStringList texts;
     for (const QAction* action : menu->actions()) {
-        if (!action->isSeparator()) texts << action->text();
+        if (!action->isSeparator())
+            texts << action->text();
     }
     QVERIFY(!texts.isEmpty());
-    for (const QString& text : texts) QVERIFY2(HoldsChinese(text), qPrintable(texts.join(" | ")));
+    for (const QString& text : texts)
+        QVERIFY2(HoldsChinese(text), qPrintable(texts.join(" | ")));
     QVERIFY2(texts.contains(QStringLiteral("全选\tCtrl+A")), qPrintable(texts.join(" | ")));
 }
 

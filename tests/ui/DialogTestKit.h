@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/qt/IpAddressCtrl.h"
-#include "ui/qt/MessageBox.h"
 #include "ui/RadioGroup.h"
 #include "ui/Resource.h"
+#include "ui/qt/IpAddressCtrl.h"
+#include "ui/qt/MessageBox.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
 struct SShownBox {
@@ -34,8 +34,10 @@ public:
     {
         return [state = m_state](QWidget*, const std::string& text, UINT type) {
             state->shown.push_back({QString::fromStdString(text), type});
-            if ((type & MB_TYPEMASK) != MB_YESNO) return IDOK;
-            if (state->answers.empty()) return IDNO;
+            if ((type & MB_TYPEMASK) != MB_YESNO)
+                return IDOK;
+            if (state->answers.empty())
+                return IDNO;
             const int answer = state->answers.front();
             state->answers.pop_front();
             return answer;
@@ -46,7 +48,8 @@ public:
     QStringList Texts() const
     {
         QStringList texts;
-        for (const SShownBox& box : m_state->shown) texts << box.text;
+        for (const SShownBox& box : m_state->shown)
+            texts << box.text;
         return texts;
     }
 
@@ -65,10 +68,14 @@ inline QString Printable(const std::string& bytes)
     QString text;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\r') text += QStringLiteral("\\r");
-        else if (byte == '\n') text += QStringLiteral("\\n");
-        else if (byte < 0x20 || byte >= 0x7F) text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-        else text += QLatin1Char(static_cast<char>(byte));
+        if (byte == '\r')
+            text += QStringLiteral("\\r");
+        else if (byte == '\n')
+            text += QStringLiteral("\\n");
+        else if (byte < 0x20 || byte >= 0x7F)
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+        else
+            text += QLatin1Char(static_cast<char>(byte));
     }
     return text;
 }
@@ -76,7 +83,8 @@ inline QString Printable(const std::string& bytes)
 inline QStringList Printable(const std::vector<std::string>& lines)
 {
     QStringList printable;
-    for (const std::string& line : lines) printable << Printable(line);
+    for (const std::string& line : lines)
+        printable << Printable(line);
     return printable;
 }
 
@@ -84,14 +92,16 @@ inline QStringList ListLines(const CTessorDeployToolDlg& dlg)
 {
     QStringList lines;
     const auto* list = qobject_cast<QListWidget*>(dlg.Control(IDC_LIST_RESULT));
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
     return lines;
 }
 
 // A tooltip as it reads on screen: Qt renders one that looks like markup.
 inline QString ShownTooltipText(const QString& tooltip)
 {
-    if (!Qt::mightBeRichText(tooltip)) return tooltip;
+    if (!Qt::mightBeRichText(tooltip))
+        return tooltip;
     QTextDocument document;
     document.setHtml(tooltip);
     return document.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
@@ -103,7 +113,8 @@ inline QStringList ListTooltips(const CTessorDeployToolDlg& dlg)
 {
     QStringList tips;
     const auto* list = qobject_cast<QListWidget*>(dlg.Control(IDC_LIST_RESULT));
-    for (int i = 0; i < list->count(); ++i) tips << ShownTooltipText(list->item(i)->toolTip());
+    for (int i = 0; i < list->count(); ++i)
+        tips << ShownTooltipText(list->item(i)->toolTip());
     return tips;
 }
 
@@ -111,10 +122,12 @@ inline QStringList ListAccessibleDescriptions(const CTessorDeployToolDlg& dlg)
 {
     QStringList descriptions;
     auto* list = qobject_cast<QListWidget*>(dlg.Control(IDC_LIST_RESULT));
-    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(list)->tableInterface();
     for (int i = 0; i < list->count(); ++i) {
         QAccessibleInterface* line = table != nullptr ? table->cellAt(i, 0) : nullptr;
-        descriptions << (line != nullptr ? line->text(QAccessible::Description) : QStringLiteral("<none>"));
+        descriptions << (line != nullptr ? line->text(QAccessible::Description)
+                                         : QStringLiteral("<none>"));
     }
     return descriptions;
 }
@@ -123,7 +136,8 @@ inline QStringList ComboEntries(const CTessorDeployToolDlg& dlg, int nId)
 {
     QStringList entries;
     const auto* combo = qobject_cast<QComboBox*>(dlg.Control(nId));
-    for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
     return entries;
 }
 
@@ -155,7 +169,8 @@ inline CIpAddressCtrl* IpControl(const CTessorDeployToolDlg& dlg)
 inline void FillIpFields(CIpAddressCtrl& ip, const QString& dotted)
 {
     const QStringList parts = dotted.split(QLatin1Char('.'));
-    for (int i = 0; i < 4; ++i) ip.Field(i)->setText(i < parts.size() ? parts[i] : QString());
+    for (int i = 0; i < 4; ++i)
+        ip.Field(i)->setText(i < parts.size() ? parts[i] : QString());
 }
 
 // The control a focused widget belongs to (a combo's edit field, a field of
@@ -163,7 +178,8 @@ inline void FillIpFields(CIpAddressCtrl& ip, const QString& dotted)
 inline QString FocusedControlName(const QWidget* focused)
 {
     for (const QWidget* w = focused; w != nullptr; w = w->parentWidget()) {
-        if (w->property("controlId").isValid()) return w->objectName();
+        if (w->property("controlId").isValid())
+            return w->objectName();
     }
     return QStringLiteral("<none>");
 }

@@ -22,12 +22,12 @@
 #include <memory>
 #include <optional>
 
-#include "tests/ui/DialogTestKit.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/LiveLink.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ const QString kFailure = QStringLiteral("通讯异常.");
 QStringList JsonStrings(const QJsonValue& value)
 {
     QStringList strings;
-    for (const QJsonValue& entry : value.toArray()) strings << entry.toString();
+    for (const QJsonValue& entry : value.toArray())
+        strings << entry.toString();
     return strings;
 }
 
@@ -45,7 +46,8 @@ struct SRemovedAtEnd {
     std::string path;
     ~SRemovedAtEnd()
     {
-        if (!path.empty()) ::unlink(path.c_str());
+        if (!path.empty())
+            ::unlink(path.c_str());
     }
 };
 
@@ -53,7 +55,8 @@ struct SRemovedAtEnd {
 int WriteUucpLock(const std::string& lockFile)
 {
     const int fd = ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return errno;
+    if (fd < 0)
+        return errno;
     char text[16];
     const int n = std::snprintf(text, sizeof text, "%10ld\n", static_cast<long>(::getpid()));
     const bool written = ::write(fd, text, static_cast<std::size_t>(n)) == n;
@@ -79,22 +82,28 @@ private:
 
 void FailureTipTest::failedExchangeCarriesItsReason_data()
 {
-    QTest::addColumn<QString>("holder");       // what holds the simulator's port, if it is used
-    QTest::addColumn<QString>("port");         // the port typed; empty: the simulator's
+    QTest::addColumn<QString>("holder");           // what holds the simulator's port, if it is used
+    QTest::addColumn<QString>("port");             // the port typed; empty: the simulator's
     QTest::addColumn<QStringList>("reasonHolds");  // %com% %pty% %pid% %lock% filled in
-    const QString opened = QStringLiteral("第1步（共1步）：打开 COM%com% (%pty%) 失败：Permission denied\n");
+    const QString opened =
+        QStringLiteral("第1步（共1步）：打开 COM%com% (%pty%) 失败：Permission denied\n");
     QTest::newRow("missing port")
-        << "" << "500"
+        << ""
+        << "500"
         << QStringList{"第1步（共1步）：打开 COM500 失败：No such file or directory\n"
                        "没有设备对应 COM500：请检查设备是否已连接，或选择列出的串口。"};
     QTest::newRow("number too long for a port")
-        << "" << "12345" << QStringList{"串口号 12345 超出范围：没有设备对应它。请选择列出的串口。"};
+        << ""
+        << "12345" << QStringList{"串口号 12345 超出范围：没有设备对应它。请选择列出的串口。"};
     QTest::newRow("typed port that looks like markup reads as typed")
-        << "" << "12345<b>6</b>" << QStringList{"串口号 12345<b>6</b> 超出范围"};
+        << ""
+        << "12345<b>6</b>" << QStringList{"串口号 12345<b>6</b> 超出范围"};
     QTest::newRow("exclusive flag of another program")
-        << "exclusive" << "" << QStringList{opened + "串口正被另一个程序独占使用（独占标志 TIOCEXCL）。"};
+        << "exclusive"
+        << "" << QStringList{opened + "串口正被另一个程序独占使用（独占标志 TIOCEXCL）。"};
     QTest::newRow("UUCP lock file of another program")
-        << "uucp" << "" << QStringList{opened + "串口正被另一个程序使用：进程 %pid%", "持有锁文件 %lock%。"};
+        << "uucp"
+        << "" << QStringList{opened + "串口正被另一个程序使用：进程 %pid%", "持有锁文件 %lock%。"};
 }
 
 void FailureTipTest::failedExchangeCarriesItsReason()
@@ -122,7 +131,8 @@ void FailureTipTest::failedExchangeCarriesItsReason()
     }
 
     MessageBoxScript boxes;
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = boxes.Seam(), .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = boxes.Seam(), .aboutBox = {}});
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     Combo(dlg, IDC_COMBO_PORT)->setEditText(port);
@@ -132,10 +142,13 @@ void FailureTipTest::failedExchangeCarriesItsReason()
     const QString reason = ListTooltips(dlg).value(0);
     for (QString part : reasonHolds) {
         part.replace(QStringLiteral("%com%"), port);
-        if (sim) part.replace(QStringLiteral("%pty%"), QString::fromStdString(sim->PtyPath()));
-        if (holding) part.replace(QStringLiteral("%pid%"), QString::number(holding->Pid()));
+        if (sim)
+            part.replace(QStringLiteral("%pty%"), QString::fromStdString(sim->PtyPath()));
+        if (holding)
+            part.replace(QStringLiteral("%pid%"), QString::number(holding->Pid()));
         part.replace(QStringLiteral("%lock%"), QString::fromStdString(lockFile.path));
-        QVERIFY2(reason.contains(part), qPrintable(QStringLiteral("reason \"%1\" lacks \"%2\"").arg(reason, part)));
+        QVERIFY2(reason.contains(part),
+                 qPrintable(QStringLiteral("reason \"%1\" lacks \"%2\"").arg(reason, part)));
     }
     QVERIFY2(!reason.contains(QStringLiteral("usermod")), qPrintable(reason));
     QCOMPARE(ListAccessibleDescriptions(dlg), QStringList{reason});
@@ -157,8 +170,10 @@ void FailureTipTest::otherLinesCarryNoReason_data()
 {
     QTest::addColumn<int>("nRadioId");
     QTest::addColumn<QStringList>("lines");  // "%reply%": whatever the terminal answered
-    QTest::newRow("a read that worked") << IDC_RADIO_PRODUCT_TYPE << QStringList{"通讯结果：", "%reply%"};
-    QTest::newRow("a risky operation answered No") << IDC_RADIO_CLEAR_AD_EEPROM << QStringList{kFailure};
+    QTest::newRow("a read that worked")
+        << IDC_RADIO_PRODUCT_TYPE << QStringList{"通讯结果：", "%reply%"};
+    QTest::newRow("a risky operation answered No")
+        << IDC_RADIO_CLEAR_AD_EEPROM << QStringList{kFailure};
 }
 
 void FailureTipTest::otherLinesCarryNoReason()
@@ -168,7 +183,8 @@ void FailureTipTest::otherLinesCarryNoReason()
 
     SimulatorProcess sim;
     MessageBoxScript boxes;  // answers No
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = boxes.Seam(), .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = boxes.Seam(), .aboutBox = {}});
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     Combo(dlg, IDC_COMBO_PORT)->setEditText(QString::fromStdString(sim.PortText()));
@@ -176,7 +192,8 @@ void FailureTipTest::otherLinesCarryNoReason()
     qobject_cast<QPushButton*>(dlg.Control(IDC_READ))->click();
 
     QStringList shown = ListLines(dlg);
-    if (lines.size() == 2 && shown.size() == 2) lines[1] = shown[1];
+    if (lines.size() == 2 && shown.size() == 2)
+        lines[1] = shown[1];
     QCOMPARE(shown, lines);
     QCOMPARE(ListTooltips(dlg), QStringList(lines.size(), QString()));
     QCOMPARE(ListAccessibleDescriptions(dlg), QStringList(lines.size(), QString()));
@@ -190,7 +207,8 @@ void FailureTipTest::deviceTheUserMayNotOpen_data()
     QTest::addColumn<bool>("joinHint");
     QTest::newRow("group may read and write: join it")
         << "dialout" << 0660
-        << "该设备属于 dialout 组，组成员可以读写：运行 sudo usermod -aG dialout $USER，然后注销并重新登录。"
+        << "该设备属于 dialout 组，组成员可以读写：运行 sudo usermod -aG dialout "
+           "$USER，然后注销并重新登录。"
         << true;
     QTest::newRow("group may only read: ask the administrator")
         << "dialout" << 0640 << "请联系管理员。" << false;
@@ -222,7 +240,8 @@ void FailureTipTest::deviceTheUserMayNotOpen()
     constexpr unsigned kNumber = 4323;
     const std::string slave = pty.SlavePath();
     HolderProcess linker([&] {
-        if (const int error = BecomeNobody(); error != 0) return error;
+        if (const int error = BecomeNobody(); error != 0)
+            return error;
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         static portlinks::PortLinkLease lease;
         try {
@@ -244,14 +263,16 @@ void FailureTipTest::deviceTheUserMayNotOpen()
                  QStringLiteral(VADIRE_FAILURE_TIP_PROBE), QString::number(kNumber)});
     QVERIFY2(probe.waitForFinished(60000), qPrintable(probe.errorString()));
     const QByteArray errors = probe.readAllStandardError();
-    QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0, errors.constData());
+    QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
+             errors.constData());
     const QJsonObject seen = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
 
     QCOMPARE(JsonStrings(seen["lines"]), QStringList{kFailure});
     const QString reason = JsonStrings(seen["tooltips"]).value(0);
-    const QString opened = QStringLiteral("第1步（共1步）：打开 COM%1 (%2) 失败：Permission denied\n")
-                               .arg(kNumber)
-                               .arg(QString::fromStdString(slave));
+    const QString opened =
+        QStringLiteral("第1步（共1步）：打开 COM%1 (%2) 失败：Permission denied\n")
+            .arg(kNumber)
+            .arg(QString::fromStdString(slave));
     QVERIFY2(reason.startsWith(opened), qPrintable(reason));
     QVERIFY2(reason.endsWith(hint), qPrintable(reason));
     QCOMPARE(reason.contains(QStringLiteral("usermod")), joinHint);

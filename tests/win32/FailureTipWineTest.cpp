@@ -29,7 +29,8 @@ TEST(ProgramWindowOnWine, TheFailureLineOfAMissingPortShowsItsReasonAsATooltip)
     ASSERT_TRUE(hList != nullptr);
 
     // No COM port 200 exists in the Wine prefix.
-    ::SendMessageW(::GetDlgItem(hDlg, IDC_COMBO_PORT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"200"));
+    ::SendMessageW(::GetDlgItem(hDlg, IDC_COMBO_PORT), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>(L"200"));
     ASSERT_TRUE(WaitUntilReadyForInput(program, hDlg));
     ASSERT_TRUE(ClickControl(::GetDlgItem(hDlg, IDC_READ)));
     std::vector<std::wstring> lines;
@@ -39,7 +40,8 @@ TEST(ProgramWindowOnWine, TheFailureLineOfAMissingPortShowsItsReasonAsATooltip)
             lines = ItemsOf(hList, LB_GETCOUNT, LB_GETTEXT);
             return lines.size() == 1 && lines[0] != Widen("有些指令执行前需要按下标定开关.");
         },
-        [&] { return std::to_string(lines.size()) + " lines; " + DescribeInputState(hList); }, 10s));
+        [&] { return std::to_string(lines.size()) + " lines; " + DescribeInputState(hList); },
+        10s));
     EXPECT_EQ(lines[0], Widen("通讯异常."));
 
     // The pointer rests on the line, left of its text's end.
@@ -48,7 +50,8 @@ TEST(ProgramWindowOnWine, TheFailureLineOfAMissingPortShowsItsReasonAsATooltip)
     HWND hTip = nullptr;
     ASSERT_TRUE(WaitFor(
         "a tooltip on the failure line", [&] { return (hTip = FindShownTooltip(hDlg)) != nullptr; },
-        [&] { return "windows: " + DescribeTopLevelWindows() + "; " + DescribeInputState(hList); }, 10s));
+        [&] { return "windows: " + DescribeTopLevelWindows() + "; " + DescribeInputState(hList); },
+        10s));
 
     const std::string tip = Narrow(TextOf(hTip));
     const std::string opened = "第1步（共1步）：打开 COM200 失败：";
@@ -57,7 +60,8 @@ TEST(ProgramWindowOnWine, TheFailureLineOfAMissingPortShowsItsReasonAsATooltip)
     ASSERT_GT(tip.size(), opened.size() + hint.size()) << Quoted(tip);
     EXPECT_EQ(tip.substr(tip.size() - hint.size()), hint) << Quoted(tip);
     // Between them the system's own text (FormatMessage), not a bare number.
-    const std::string systemText = tip.substr(opened.size(), tip.size() - opened.size() - hint.size());
+    const std::string systemText =
+        tip.substr(opened.size(), tip.size() - opened.size() - hint.size());
     EXPECT_EQ(systemText.rfind("错误 ", 0), std::string::npos) << Quoted(tip);
     EXPECT_EQ(wire.NewLines(), std::vector<std::string>{});
 

@@ -48,7 +48,8 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QFrame(parent)
 bool CIpAddressCtrl::IsBlank() const
 {
     for (const QLineEdit* field : m_fields) {
-        if (!field->text().isEmpty()) return false;
+        if (!field->text().isEmpty())
+            return false;
     }
     return true;
 }
@@ -65,13 +66,15 @@ DWORD CIpAddressCtrl::GetAddress() const
 
 void CIpAddressCtrl::ClearAddress()
 {
-    for (QLineEdit* field : m_fields) field->clear();
+    for (QLineEdit* field : m_fields)
+        field->clear();
 }
 
 void CIpAddressCtrl::ClampAndAdvance(int nIndex)
 {
     QLineEdit* field = m_fields[static_cast<std::size_t>(nIndex)];
-    if (field->text().toInt() > kMaxFieldValue) field->setText(QString::number(kMaxFieldValue));
+    if (field->text().toInt() > kMaxFieldValue)
+        field->setText(QString::number(kMaxFieldValue));
     if (field->text().size() == kDigitsPerField && field->cursorPosition() == kDigitsPerField &&
         nIndex + 1 < kFieldCount) {
         FocusField(nIndex + 1, false);
@@ -93,7 +96,8 @@ void CIpAddressCtrl::FocusField(int nIndex, bool bCursorAtEnd)
 int CIpAddressCtrl::IndexOf(QObject* watched) const
 {
     for (int i = 0; i < kFieldCount; ++i) {
-        if (m_fields[static_cast<std::size_t>(i)] == watched) return i;
+        if (m_fields[static_cast<std::size_t>(i)] == watched)
+            return i;
     }
     return -1;
 }
@@ -101,16 +105,18 @@ int CIpAddressCtrl::IndexOf(QObject* watched) const
 bool CIpAddressCtrl::eventFilter(QObject* watched, QEvent* event)
 {
     const int nIndex = IndexOf(watched);
-    if (nIndex < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+    if (nIndex < 0 || event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     QLineEdit* field = m_fields[static_cast<std::size_t>(nIndex)];
     const bool bDot = key->key() == Qt::Key_Period || key->text() == QStringLiteral(".");
     if (bDot) {
-        if (!field->text().isEmpty() && nIndex + 1 < kFieldCount) FocusField(nIndex + 1, false);
+        if (!field->text().isEmpty() && nIndex + 1 < kFieldCount)
+            FocusField(nIndex + 1, false);
         return true;  // a dot is never part of a field
     }
-    if (key->key() == Qt::Key_Backspace && field->cursorPosition() == 0 && !field->hasSelectedText() &&
-        nIndex > 0) {
+    if (key->key() == Qt::Key_Backspace && field->cursorPosition() == 0 &&
+        !field->hasSelectedText() && nIndex > 0) {
         FocusField(nIndex - 1, true);
         return true;
     }
@@ -150,5 +156,6 @@ void CIpAddressCtrl::resizeEvent(QResizeEvent* event)
 void CIpAddressCtrl::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) setBackgroundRole(isEnabled() ? QPalette::Base : QPalette::Window);
+    if (event->type() == QEvent::EnabledChange)
+        setBackgroundRole(isEnabled() ? QPalette::Base : QPalette::Window);
 }

@@ -24,8 +24,7 @@ QString Utf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-template <typename Widget>
-Widget* Bind(const std::vector<SBuiltControl>& controls, int nId)
+template <typename Widget> Widget* Bind(const std::vector<SBuiltControl>& controls, int nId)
 {
     return qobject_cast<Widget*>(FindBuiltControl(controls, nId));
 }
@@ -35,7 +34,8 @@ Widget* Bind(const std::vector<SBuiltControl>& controls, int nId)
 CTessorDeployToolDlg::CTessorDeployToolDlg(Seams seams, QWidget* parent)
     : QDialog(parent), m_hIcon(LoadAppIcon()), m_seams(std::move(seams))
 {
-    if (!m_seams.messageBox) m_seams.messageBox = &ShowMessageBox;
+    if (!m_seams.messageBox)
+        m_seams.messageBox = &ShowMessageBox;
 
     ApplyDialogTemplate(*this, MainDialogTemplate(), m_controls);
     NameCaptionlessControls(m_controls);
@@ -78,7 +78,8 @@ void CTessorDeployToolDlg::DoDataExchange(bool bSaveAndValidate)
     } else {
         radiogroup::ToControls(*this, m_nOperation);
     }
-    if (m_listResult == nullptr) m_listResult = Bind<QListWidget>(m_controls, IDC_LIST_RESULT);
+    if (m_listResult == nullptr)
+        m_listResult = Bind<QListWidget>(m_controls, IDC_LIST_RESULT);
 }
 
 bool CTessorDeployToolDlg::OnInitDialog()
@@ -113,7 +114,8 @@ bool CTessorDeployToolDlg::OnInitDialog()
 
 void CTessorDeployToolDlg::OnSysCommand(unsigned nID)
 {
-    if ((nID & 0xFFF0u) == IDM_ABOUTBOX && m_seams.aboutBox) m_seams.aboutBox(this);
+    if ((nID & 0xFFF0u) == IDM_ABOUTBOX && m_seams.aboutBox)
+        m_seams.aboutBox(this);
 }
 
 void CTessorDeployToolDlg::OpenAboutBox() { OnSysCommand(IDM_ABOUTBOX); }
@@ -145,21 +147,25 @@ int CTessorDeployToolDlg::MessageBox(const std::string& text, UINT type)
 void CTessorDeployToolDlg::ResetContent(int nId)
 {
     QWidget* control = Control(nId);
-    if (auto* list = qobject_cast<QListWidget*>(control)) list->clear();
-    if (auto* combo = qobject_cast<QComboBox*>(control)) combo->clear();
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        list->clear();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->clear();
 }
 
 void CTessorDeployToolDlg::InsertString(int nId, int nIndex, const std::string& text)
 {
     QWidget* control = Control(nId);
-    if (auto* list = qobject_cast<QListWidget*>(control)) list->insertItem(nIndex, Utf8(text));
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        list->insertItem(nIndex, Utf8(text));
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         // Inserting must not select anything or change the edit field (a
         // combo selects the first entry put into an empty list).
         const int nCurrent = combo->currentIndex();
         const QString current = combo->currentText();
         combo->insertItem(nIndex, Utf8(text));
-        if (nCurrent < 0) combo->setCurrentIndex(-1);
+        if (nCurrent < 0)
+            combo->setCurrentIndex(-1);
         combo->setEditText(current);
     }
 }
@@ -168,7 +174,8 @@ void CTessorDeployToolDlg::SetLineReason(int nId, int nIndex, const std::string&
 {
     auto* list = qobject_cast<QListWidget*>(Control(nId));
     QListWidgetItem* item = list != nullptr ? list->item(nIndex) : nullptr;
-    if (item == nullptr) return;
+    if (item == nullptr)
+        return;
     // The list shows an item's tooltip when the pointer rests on it; screen
     // readers speak the description after the line. The tooltip is given as
     // markup made from the plain text: a reason quotes the port as typed and
@@ -182,16 +189,20 @@ void CTessorDeployToolDlg::SetLineReason(int nId, int nIndex, const std::string&
 std::string CTessorDeployToolDlg::GetWindowText(int nId) const
 {
     QWidget* control = Control(nId);
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText().toStdString();
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text().toStdString();
     return {};
 }
 
 void CTessorDeployToolDlg::SetWindowText(int nId, const std::string& text)
 {
     QWidget* control = Control(nId);
-    if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setEditText(Utf8(text));
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(Utf8(text));
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setEditText(Utf8(text));
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(Utf8(text));
 }
 
 bool CTessorDeployToolDlg::IsChecked(int nId) const
@@ -203,7 +214,8 @@ bool CTessorDeployToolDlg::IsChecked(int nId) const
 void CTessorDeployToolDlg::SetCheck(int nId, bool bChecked)
 {
     auto* radio = qobject_cast<QRadioButton*>(Control(nId));
-    if (radio == nullptr || radio->isChecked() == bChecked) return;
+    if (radio == nullptr || radio->isChecked() == bChecked)
+        return;
     if (bChecked) {
         radio->setChecked(true);
         return;

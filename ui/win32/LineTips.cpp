@@ -15,10 +15,7 @@ constexpr int kShownMilliseconds = 30000;
 
 }  // namespace
 
-CLineTips::~CLineTips()
-{
-    Detach();
-}
+CLineTips::~CLineTips() { Detach(); }
 
 void CLineTips::Attach(HWND hList)
 {
@@ -49,7 +46,8 @@ void CLineTips::Attach(HWND hList)
     ::GetWindowRect(hList, &list);
     ::SendMessageW(m_hTip, TTM_SETMAXTIPWIDTH, 0, list.right - list.left);
     ::SendMessageW(m_hTip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kShownMilliseconds, 0));
-    ::SetWindowSubclass(hList, &CLineTips::ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ::SetWindowSubclass(hList, &CLineTips::ListProc, kSubclassId,
+                        reinterpret_cast<DWORD_PTR>(this));
 }
 
 void CLineTips::Detach()
@@ -73,8 +71,9 @@ void CLineTips::Reset()
 void CLineTips::Inserted(int nIndex)
 {
     // As LB_INSERTSTRING: -1 (or past the end) appends.
-    const std::size_t at = nIndex < 0 ? m_reasons.size()
-                                      : std::min(static_cast<std::size_t>(nIndex), m_reasons.size());
+    const std::size_t at = nIndex < 0
+                               ? m_reasons.size()
+                               : std::min(static_cast<std::size_t>(nIndex), m_reasons.size());
     m_reasons.insert(m_reasons.begin() + static_cast<std::ptrdiff_t>(at), std::wstring());
 }
 
@@ -91,14 +90,15 @@ int CLineTips::LineUnderCursor() const
     if (!::GetCursorPos(&cursor) || !::ScreenToClient(m_hList, &cursor) ||
         !::GetClientRect(m_hList, &client) || !::PtInRect(&client, cursor))
         return -1;
-    const LRESULT hit = ::SendMessageW(m_hList, LB_ITEMFROMPOINT, 0, MAKELPARAM(cursor.x, cursor.y));
+    const LRESULT hit =
+        ::SendMessageW(m_hList, LB_ITEMFROMPOINT, 0, MAKELPARAM(cursor.x, cursor.y));
     if (HIWORD(hit) != 0)
         return -1;  // below the last line
     return LOWORD(hit);
 }
 
-LRESULT CALLBACK CLineTips::ListProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR dwRefData)
+LRESULT CALLBACK CLineTips::ListProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR dwRefData)
 {
     auto* self = reinterpret_cast<CLineTips*>(dwRefData);
     switch (nMessage) {
@@ -127,11 +127,8 @@ LRESULT CALLBACK CLineTips::ListProc(HWND hWnd, UINT nMessage, WPARAM wParam, LP
         if (::IsWindowVisible(self->m_hTip) && self->LineUnderCursor() != self->m_nShownLine)
             ::SendMessageW(self->m_hTip, TTM_POP, 0, 0);
         break;
-    case WM_NCDESTROY:
-        self->Detach();
-        break;
-    default:
-        break;
+    case WM_NCDESTROY: self->Detach(); break;
+    default: break;
     }
     return ::DefSubclassProc(hWnd, nMessage, wParam, lParam);
 }
