@@ -92,6 +92,11 @@ std::string DescribeFailure(const SFailureFacts& facts)
     return hint.empty() ? WhatFailed(facts) : WhatFailed(facts) + "\n" + hint;
 }
 
+std::string DescribePortWithoutDevice(const std::string& portText)
+{
+    return "串口号 " + portText + " 超出范围：没有设备对应它。请选择列出的串口。";
+}
+
 const char* StageName(ExchangeStage stage)
 {
     switch (stage) {

@@ -55,5 +55,10 @@ SFailureFacts GatherFailureFacts(const SLinkFailure& failure);
 // then what to do where there is something to do.
 std::string DescribeFailure(const SFailureFacts& facts);
 
+// The reason for a port text that forms no port path (a number of more
+// than four digits, as typed by hand): no exchange began, as no device can
+// back it. portText as the operator typed it, UTF-8.
+std::string DescribePortWithoutDevice(const std::string& portText);
+
 // The failure's part as a word for machines: "open", "settings", "write", "read".
 const char* StageName(ExchangeStage stage);

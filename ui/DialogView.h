@@ -21,6 +21,11 @@ public:
     // (no sorting, whatever the control's style).
     virtual void ResetContent(int nId) = 0;
     virtual void InsertString(int nId, int nIndex, const std::string& text) = 0;
+    // Attaches a reason to line nIndex of a list box, what its text alone
+    // does not say (why an exchange failed): shown when the pointer rests on
+    // the line, and the line's description for accessibility tools. The
+    // line's text stays as it is; ResetContent drops the reasons too.
+    virtual void SetLineReason(int nId, int nIndex, const std::string& reason) = 0;
 
     // The text of an edit control or of a combo box's edit field.
     virtual std::string GetWindowText(int nId) const = 0;

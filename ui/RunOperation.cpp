@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "frontend/FailureReason.h"
 #include "frontend/OperatorTexts.h"
 #include "ui/Resource.h"
 
@@ -58,6 +59,21 @@ std::optional<std::string> TextToSend(IDialogView& view, const ICodePage& codePa
     return encoded;
 }
 
+// Why the run of the device link just made failed, in the operator's words,
+// gathered at once on this thread while the system still holds the facts;
+// empty when there is nothing to tell.
+std::string ReasonOfFailedRun(const CDeviceLink& deviceLink, const std::string& port,
+                              const std::string& portText)
+{
+    const SLinkFailure& failure = deviceLink.LastFailure();
+    if (failure.code != 0)
+        return DescribeFailure(GatherFailureFacts(failure));
+    char path[12] = {};
+    if (!CDeviceLink::FormatPortPath(port, path))
+        return DescribePortWithoutDevice(portText);
+    return {};
+}
+
 enum class Outcome { Result, Failure };
 
 struct SPrepared {
@@ -79,6 +95,7 @@ void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& dev
     }
 
     ReplyBuffer reply;
+    std::string failureReason;
     const auto outcome = [&]() -> Outcome {
         // Every text this press hands over is checked before the first setter
         // runs, so a refused press leaves the device link as it was.
@@ -129,11 +146,15 @@ void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& dev
         char* pReply = nullptr;
         const BOOL bOk = deviceLink.Execute(static_cast<DeviceOperation>(nOperation), &pReply);
         reply.reset(pReply);
+        if (!bOk)
+            failureReason = ReasonOfFailedRun(deviceLink, *port, portText);
         return bOk ? Outcome::Result : Outcome::Failure;
     }();
 
     if (outcome == Outcome::Failure) {
         view.InsertString(IDC_LIST_RESULT, 0, kFailure);
+        if (!failureReason.empty())
+            view.SetLineReason(IDC_LIST_RESULT, 0, failureReason);
         return;
     }
     const std::string replyText = reply ? codePage.Decode(reply.get()) : std::string();

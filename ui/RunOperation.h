@@ -15,7 +15,8 @@ namespace dlglogic {
 // IDC_EDIT_MAC. A port or value text holding a control character (CR, LF,
 // NUL, any other below 0x20 but TAB, or DEL) or a character without a form
 // in the code page is refused with a message box naming the field, before
-// any of the press's texts reaches the device link.
+// any of the press's texts reaches the device link. A failed exchange's
+// line "通讯异常." carries the reason (FailureReason.h) as its line reason.
 void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& deviceLink,
                   int nOperation, BOOL bRead);
 

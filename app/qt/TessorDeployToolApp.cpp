@@ -5,11 +5,15 @@
 
 #include "app/qt/AboutDlg.h"
 #include "ui/qt/AppIcon.h"
+#include "ui/qt/QtTranslation.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
 int CTessorDeployToolApp::Run(int& argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Before any widget: Qt's own buttons and menus read in Chinese.
+    if (!InstallQtTranslation(application))
+        qWarning("VADire: the built-in Chinese translation of Qt could not be loaded");
     // Every message box carries the executable's name without folder and
     // extension, so a renamed program shows its new name.
     QCoreApplication::setApplicationName(

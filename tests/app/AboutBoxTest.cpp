@@ -1,5 +1,6 @@
-// The About entry of the main dialog opens the About box centred over it;
-// every way of closing the box returns to the dialog unchanged.
+// The About entry of the main dialog opens the About box centred over it,
+// and so does F1 wherever the focus is; every way of closing the box returns
+// to the dialog unchanged.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "platform/DialogPlatform.h"
 #include "tests/support/TempDir.h"
 #include "ui/Resource.h"
+#include "ui/qt/IpAddressCtrl.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
 namespace {
@@ -36,6 +38,8 @@ class AboutBoxTest : public QObject {
 private slots:
     void opensCentredAndClosesBackToDialog_data();
     void opensCentredAndClosesBackToDialog();
+    void f1OpensItWhereverTheFocusIs_data();
+    void f1OpensItWhereverTheFocusIs();
 
 private:
     ScopedRuntimeDir m_runtimeDir;
@@ -101,6 +105,42 @@ void AboutBoxTest::opensCentredAndClosesBackToDialog()
              qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
     QVERIFY(dlg.isVisible());
     QCOMPARE(mac->text(), QStringLiteral("02:5A:C1:01:02:03"));
+}
+
+void AboutBoxTest::f1OpensItWhereverTheFocusIs_data()
+{
+    QTest::addColumn<int>("nId");
+    QTest::newRow("port list") << IDC_COMBO_PORT;
+    QTest::newRow("Write") << IDOK;
+    QTest::newRow("MAC edit") << IDC_EDIT_MAC;
+    QTest::newRow("IP control, third field") << IDC_IPADDRESS;
+    QTest::newRow("result list") << IDC_LIST_RESULT;
+}
+
+void AboutBoxTest::f1OpensItWhereverTheFocusIs()
+{
+    QFETCH(int, nId);
+
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = &RunAboutBox});
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QWidget* focus = dlg.Control(nId);
+    if (auto* ip = qobject_cast<CIpAddressCtrl*>(focus))
+        focus = ip->Field(2);
+    focus->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+
+    QString caption;
+    WhenModalBoxIsUp([&](CAboutDlg& box) {
+        caption = box.windowTitle();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    QTest::keyClick(focus, Qt::Key_F1);
+    QTRY_COMPARE(caption, QStringLiteral("关于 VA Dire"));
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);  // the box is gone
+    QVERIFY(dlg.isVisible());
 }
 
 QTEST_MAIN(AboutBoxTest)

@@ -148,9 +148,16 @@ TEST_F(TerminalHangUp, DuringTheReplyPauseShowsFailure)
     EXPECT_EQ(cut.lines, (Lines{kFailure}));
     EXPECT_LT(cut.took, kHangGuard);
     EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+    // The line's reason: the read failed because the line went away (the
+    // port's path may be gone with it by then).
+    const std::string reason = bench.view.ResultLineReasons().at(0);
+    EXPECT_EQ(reason.rfind("第1步（共1步）：从 COM" + sim.PortText(), 0), 0u) << reason;
+    EXPECT_NE(reason.find("接收失败："), std::string::npos) << reason;
+    EXPECT_NE(reason.find("\n线路已断开"), std::string::npos) << reason;
 
     ASSERT_TRUE(WaitForPortLink(sim.ComNumber(), milliseconds(3000)));
     EXPECT_EQ(bench.Read(ProductType).lines, (Lines{kResult, "QZ_DEVTYPE A vEdge\r\n"}));
+    EXPECT_EQ(bench.view.ResultLineReasons(), (Lines{"", ""}));
     EXPECT_EQ(sim.WireLines(), (Lines{"QZ_DEVTYPE\r\n", "QZ_DEVTYPE\r\n"}));
 }
 

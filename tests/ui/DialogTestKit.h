@@ -3,10 +3,12 @@
 // bytes, and access to controls by id.
 #pragma once
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
+#include <QTextDocument>
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -93,6 +95,41 @@ inline QStringList ListLines(const CTessorDeployToolDlg& dlg)
     for (int i = 0; i < list->count(); ++i)
         lines << list->item(i)->text();
     return lines;
+}
+
+// A tooltip as it reads on screen: Qt renders one that looks like markup.
+inline QString ShownTooltipText(const QString& tooltip)
+{
+    if (!Qt::mightBeRichText(tooltip))
+        return tooltip;
+    QTextDocument document;
+    document.setHtml(tooltip);
+    return document.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+// What each result line carries beside its text: the tooltip the list shows
+// for it (as it reads), and the description accessibility tools read for it.
+inline QStringList ListTooltips(const CTessorDeployToolDlg& dlg)
+{
+    QStringList tips;
+    const auto* list = qobject_cast<QListWidget*>(dlg.Control(IDC_LIST_RESULT));
+    for (int i = 0; i < list->count(); ++i)
+        tips << ShownTooltipText(list->item(i)->toolTip());
+    return tips;
+}
+
+inline QStringList ListAccessibleDescriptions(const CTessorDeployToolDlg& dlg)
+{
+    QStringList descriptions;
+    auto* list = qobject_cast<QListWidget*>(dlg.Control(IDC_LIST_RESULT));
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(list)->tableInterface();
+    for (int i = 0; i < list->count(); ++i) {
+        QAccessibleInterface* line = table != nullptr ? table->cellAt(i, 0) : nullptr;
+        descriptions << (line != nullptr ? line->text(QAccessible::Description)
+                                         : QStringLiteral("<none>"));
+    }
+    return descriptions;
 }
 
 inline QStringList ComboEntries(const CTessorDeployToolDlg& dlg, int nId)

@@ -70,20 +70,37 @@ std::string PointText(POINT point)
         [&] { return "the program " + program.State() + "; " + DescribeInputState(hDlg); }, 10s);
 }
 
-::testing::AssertionResult ClickControl(HWND hControl, int dx)
+namespace {
+
+// Moves the cursor to target (screen coordinates) on hControl and waits
+// until it is there.
+::testing::AssertionResult MovePointer(HWND hControl, POINT target)
 {
-    RECT rect{};
-    ::GetWindowRect(hControl, &rect);
-    const POINT target{dx < 0 ? (rect.left + rect.right) / 2 : rect.left + dx,
-                       (rect.top + rect.bottom) / 2};
     Send({MoveTo(target)});
-    const ::testing::AssertionResult over = WaitFor(
+    return WaitFor(
         "the cursor at " + PointText(target) + " on " + DescribeWindow(hControl),
         [&] {
             const POINT cursor = CursorPos();
             return cursor.x == target.x && cursor.y == target.y;
         },
         [&] { return DescribeInputState(hControl); }, 5s);
+}
+
+}  // namespace
+
+::testing::AssertionResult RestPointerOn(HWND hControl, POINT clientPoint)
+{
+    ::ClientToScreen(hControl, &clientPoint);
+    return MovePointer(hControl, clientPoint);
+}
+
+::testing::AssertionResult ClickControl(HWND hControl, int dx)
+{
+    RECT rect{};
+    ::GetWindowRect(hControl, &rect);
+    const POINT target{dx < 0 ? (rect.left + rect.right) / 2 : rect.left + dx,
+                       (rect.top + rect.bottom) / 2};
+    const ::testing::AssertionResult over = MovePointer(hControl, target);
     if (!over)
         return over;
 

@@ -34,6 +34,10 @@ class CProgram;
 // when dx < 0) and half way down, and clicks once the cursor is there.
 ::testing::AssertionResult ClickControl(HWND hControl, int dx = -1);
 
+// Moves the cursor to a point of the control's client area and waits until
+// it is there; nothing is pressed (the pointer rests, as for a tooltip).
+::testing::AssertionResult RestPointerOn(HWND hControl, POINT clientPoint);
+
 void PressKey(WORD vk);
 // Ctrl held while vk is pressed (Ctrl+A, Ctrl+V).
 void PressCtrlAnd(WORD vk);

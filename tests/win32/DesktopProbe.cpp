@@ -1,5 +1,7 @@
 #include "tests/win32/DesktopProbe.h"
 
+#include <commctrl.h>
+
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
@@ -145,6 +147,23 @@ HWND FindThreadWindow(HWND hDlg, const std::wstring& caption)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.hFound;
+}
+
+HWND FindShownTooltip(HWND hDlg)
+{
+    HWND hFound = nullptr;
+    ::EnumThreadWindows(
+        ::GetWindowThreadProcessId(hDlg, nullptr),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            wchar_t className[64] = {};
+            ::GetClassNameW(hWnd, className, static_cast<int>(std::size(className)));
+            if (!::IsWindowVisible(hWnd) || _wcsicmp(className, TOOLTIPS_CLASSW) != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&hFound));
+    return hFound;
 }
 
 namespace {

@@ -60,6 +60,9 @@ int FocusedControlId(HWND hDlg);
 // as a message box; null when there is none.
 HWND FindThreadWindow(HWND hDlg, const std::wstring& caption);
 
+// The tooltip of hDlg's thread that is showing, null when none is.
+HWND FindShownTooltip(HWND hDlg);
+
 // A window in a few words: handle, class, control id, text, process.
 std::string DescribeWindow(HWND hWnd);
 // The visible top-level windows, topmost first.

@@ -14,6 +14,8 @@ class QLineEdit;
 class CIpAddressCtrl : public QFrame {
     Q_OBJECT
 public:
+    static constexpr int kFieldCount = 4;
+
     explicit CIpAddressCtrl(QWidget* parent = nullptr);
 
     // All four fields empty.
@@ -38,6 +40,5 @@ private:
     void FocusField(int nIndex, bool bCursorAtEnd);
     int IndexOf(QObject* field) const;
 
-    static constexpr int kFieldCount = 4;
     std::array<QLineEdit*, kFieldCount> m_fields{};
 };

@@ -6,11 +6,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 #include "ui/DialogContent.h"
 #include "ui/RadioGroup.h"
 #include "ui/Resource.h"
 #include "ui/RunOperation.h"
+#include "ui/qt/AccessibleNames.h"
 #include "ui/qt/AppIcon.h"
 #include "ui/qt/IpAddressCtrl.h"
 #include "ui/qt/MessageBox.h"
@@ -36,6 +38,7 @@ CTessorDeployToolDlg::CTessorDeployToolDlg(Seams seams, QWidget* parent)
         m_seams.messageBox = &ShowMessageBox;
 
     ApplyDialogTemplate(*this, MainDialogTemplate(), m_controls);
+    NameCaptionlessControls(m_controls);
     DoDataExchange(false);
 
     for (const int nRadioId : radiogroup::kOperationRadioIds) {
@@ -84,12 +87,15 @@ bool CTessorDeployToolDlg::OnInitDialog()
     DoDataExchange(false);
 
     // The window manager owns the title-bar menu here, so the About entry
-    // lives in the dialog's context menu instead.
+    // lives in the dialog's context menu instead, and F1, the usual help
+    // key, opens it from anywhere in the dialog.
     const std::string_view aboutText = LoadStringResource(IDS_ABOUTBOX);
     if (!aboutText.empty() && m_seams.aboutBox && m_aboutAction == nullptr) {
         m_aboutAction = addAction(Utf8(std::string(aboutText)));
         m_aboutAction->setObjectName(QStringLiteral("IDM_ABOUTBOX"));
         m_aboutAction->setProperty(kControlIdProperty, IDM_ABOUTBOX);
+        m_aboutAction->setShortcut(QKeySequence(Qt::Key_F1));
+        m_aboutAction->setShortcutContext(Qt::WindowShortcut);
         connect(m_aboutAction, &QAction::triggered, this, &CTessorDeployToolDlg::OpenAboutBox);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
@@ -162,6 +168,22 @@ void CTessorDeployToolDlg::InsertString(int nId, int nIndex, const std::string& 
             combo->setCurrentIndex(-1);
         combo->setEditText(current);
     }
+}
+
+void CTessorDeployToolDlg::SetLineReason(int nId, int nIndex, const std::string& reason)
+{
+    auto* list = qobject_cast<QListWidget*>(Control(nId));
+    QListWidgetItem* item = list != nullptr ? list->item(nIndex) : nullptr;
+    if (item == nullptr)
+        return;
+    // The list shows an item's tooltip when the pointer rests on it; screen
+    // readers speak the description after the line. The tooltip is given as
+    // markup made from the plain text: a reason quotes the port as typed and
+    // a device's path, which Qt would otherwise take for markup of their own
+    // when they look like it.
+    const QString text = Utf8(reason);
+    item->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+    item->setData(Qt::AccessibleDescriptionRole, text);
 }
 
 std::string CTessorDeployToolDlg::GetWindowText(int nId) const

@@ -61,6 +61,7 @@ private:
     int MessageBox(const std::string& text, UINT type) override;
     void ResetContent(int nId) override;
     void InsertString(int nId, int nIndex, const std::string& text) override;
+    void SetLineReason(int nId, int nIndex, const std::string& reason) override;
     std::string GetWindowText(int nId) const override;
     void SetWindowText(int nId, const std::string& text) override;
     bool IsChecked(int nId) const override;

@@ -91,6 +91,7 @@ BOOL CTessorDeployToolDlg::OnInitDialog()
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
+    m_resultTips.Attach(m_listResult.GetSafeHwnd());
     FillInitialContent(*this, m_codePage, m_seams.portSource);
     return TRUE;  // the focus goes to the first tab stop, the port list
 }
@@ -151,9 +152,10 @@ int CTessorDeployToolDlg::MessageBox(const std::string& text, UINT type)
 
 void CTessorDeployToolDlg::ResetContent(int nId)
 {
-    if (nId == IDC_LIST_RESULT)
+    if (nId == IDC_LIST_RESULT) {
         m_listResult.ResetContent();
-    else if (nId == IDC_COMBO_PORT)
+        m_resultTips.Reset();
+    } else if (nId == IDC_COMBO_PORT)
         m_comboPort.ResetContent();
     else if (nId == IDC_COMBO_PRODUCT_TYPE)
         m_comboProductType.ResetContent();
@@ -161,12 +163,19 @@ void CTessorDeployToolDlg::ResetContent(int nId)
 
 void CTessorDeployToolDlg::InsertString(int nId, int nIndex, const std::string& text)
 {
-    if (nId == IDC_LIST_RESULT)
+    if (nId == IDC_LIST_RESULT) {
         m_listResult.InsertString(nIndex, text);
-    else if (nId == IDC_COMBO_PORT)
+        m_resultTips.Inserted(nIndex);
+    } else if (nId == IDC_COMBO_PORT)
         m_comboPort.InsertString(nIndex, text);
     else if (nId == IDC_COMBO_PRODUCT_TYPE)
         m_comboProductType.InsertString(nIndex, text);
+}
+
+void CTessorDeployToolDlg::SetLineReason(int nId, int nIndex, const std::string& reason)
+{
+    if (nId == IDC_LIST_RESULT)
+        m_resultTips.SetReason(nIndex, reason);
 }
 
 std::string CTessorDeployToolDlg::GetWindowText(int nId) const

@@ -12,6 +12,7 @@
 #include "ui/DialogView.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Dialog.h"
+#include "ui/win32/LineTips.h"
 
 class CTessorDeployToolDlg : public CDialog, private IDialogView {
 public:
@@ -43,6 +44,7 @@ private:
     int MessageBox(const std::string& text, UINT type) override;
     void ResetContent(int nId) override;
     void InsertString(int nId, int nIndex, const std::string& text) override;
+    void SetLineReason(int nId, int nIndex, const std::string& reason) override;
     std::string GetWindowText(int nId) const override;
     void SetWindowText(int nId, const std::string& text) override;
     bool IsChecked(int nId) const override;
@@ -62,6 +64,7 @@ private:
     BOOL m_bRead = FALSE;
     CDeviceLink m_deviceLink;
     CListBox m_listResult;
+    CLineTips m_resultTips;  // the reasons of m_listResult's lines
 
     CGbkCodePage m_codePage;
     Seams m_seams;
