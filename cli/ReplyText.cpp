@@ -24,7 +24,7 @@ std::string ShowControls(std::string_view utf8, bool escapeTab)
     return shown;
 }
 
-std::string HexOf(std::string_view bytes)
+std::string ReplyHex(std::string_view bytes)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
