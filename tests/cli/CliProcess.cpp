@@ -112,6 +112,12 @@ std::string CliProcess::ErrSoFar(int waitMs)
     return m_result.err;
 }
 
+void CliProcess::Type(const std::string& text)
+{
+    if (m_ptyMaster < 0 || ::write(m_ptyMaster, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error("cannot type at the program's terminal");
+}
+
 SCliResult CliProcess::Wait(int timeoutMs)
 {
     if (m_done)

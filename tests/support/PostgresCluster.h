@@ -1,4 +1,4 @@
-// A private PostgreSQL cluster for the ledger tests and benchmark: initdb in
+// A private PostgreSQL cluster for the ledger's tests and benchmarks: initdb in
 // a temporary directory (as the unprivileged postgres user when run as
 // root, since initdb refuses root), trust authentication, listening only on
 // a Unix socket in that directory, no TCP. Stopped and removed when the
