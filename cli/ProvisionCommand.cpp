@@ -19,6 +19,7 @@ std::optional<STerminalResult> MakePlan(const SProvisionRequest& request, const 
                                         STerminalPlan& plan)
 {
     plan.port = request.port;
+    plan.pool = request.pool;
     plan.force = request.force;
     const std::pair<const std::optional<std::string>&, CliOperation> values[] = {
         {request.productType, CliOperation::ProductType}, {request.ip, CliOperation::Ip}};
@@ -68,20 +69,21 @@ bool NextTerminal(unsigned port)
     return line && *line != "q" && *line != "Q" && StopRequested() == 0;
 }
 
-int RunRepeat(const STerminalPlan& plan, IAddressBook& book, const std::string& pool, bool json,
-              const ICodePage& codePage)
+int RunRepeat(const STerminalPlan& plan, IAddressBook& book, bool json, const ICodePage& codePage)
 {
-    CProvisionRun run(pool);
+    CProvisionRun run(plan.pool);
     for (;;) {
         const STerminalResult result = ProvisionTerminal(plan, book, codePage);
-        ReportTerminal(result, pool, json);
+        ReportTerminal(result, plan.pool, json);
         run.Add(result);
         const std::optional<std::uint64_t> left = AddressesLeft(book);
         run.ReportProgress(left);
-        const bool goesOn = result.status != Status::LedgerError && result.status != Status::PoolExhausted &&
+        // A ledger in trouble (an outcome it could not take included) or an
+        // empty pool ends the run; a terminal that failed does not.
+        const bool goesOn = result.code != ExitCode::Ledger && result.code != ExitCode::PoolExhausted &&
                             result.status != Status::Interrupted && StopRequested() == 0;
         if (goesOn && left == std::uint64_t{0})
-            ReportDiagnostic("the pool has no address left");
+            ReportDiagnostic("pool \"" + plan.pool + "\" has no address left");
         if (!goesOn || left == std::uint64_t{0} || !NextTerminal(plan.port))
             break;
     }
@@ -103,7 +105,7 @@ int RunProvisionCommand(const SProvisionRequest& request, bool json)
     if (!opened.book)
         return opened.exitCode;
     if (request.repeat)
-        return RunRepeat(plan, *opened.book, request.pool, json, codePage);
+        return RunRepeat(plan, *opened.book, json, codePage);
     const STerminalResult result = ProvisionTerminal(plan, *opened.book, codePage);
     ReportTerminal(result, request.pool, json);
     return ExitWith(result.code);

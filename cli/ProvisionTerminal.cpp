@@ -46,31 +46,34 @@ public:
         CPortLease lease(m_plan.port);
         if (lease.Acquire() == CPortLease::State::Refused) {
             m_result.failure = lease.RefusalFacts(StepCount(PreparedMac(m_plan.port, true, "", m_codePage)));
-            return Stop(Status::Failure, ExitCode::Failure, "");
+            return End(Status::Failure, ExitCode::Failure, "");
         }
         const std::optional<SReply> current = Exchange(PreparedMac(m_plan.port, true, "", m_codePage), "mac-read");
         if (!current)
             return m_result;
         m_result.record.oldMac = *current->mac;
         if (StopRequested() != 0)
-            return Stop(Status::Interrupted, ExitCode::Interrupted, "interrupted before an address was taken");
+            return End(Status::Interrupted, ExitCode::Interrupted, "interrupted before an address was taken");
         if (!NotProvisionedYet())
             return m_result;
 
+        // From the reservation until the outcome is recorded, a stop request
+        // waits: the steps run to their end whatever happens.
         const CStopHold hold;
         const auto reserved = m_book.Reserve();
         if (!reserved)
             return LedgerFailed(reserved.Error());
         m_result.record.mac = *reserved;
-        m_result.record.state = Status::Failed;
-        m_result.status = Status::Failed;
+        m_result.status = Status::Failed;  // until the read-back says otherwise
         WriteAndReadBack();
         Record();
         return m_result;
     }
 
 private:
-    STerminalResult& Stop(Status status, ExitCode code, std::string message)
+    // Ends the run (or a step of it) with status, code and a message for
+    // stderr.
+    STerminalResult& End(Status status, ExitCode code, std::string message)
     {
         m_result.status = status;
         m_result.code = code;
@@ -82,7 +85,7 @@ private:
     STerminalResult& LedgerFailed(const LedgerError& error)
     {
         const ExitCode code = ExitCodeOf(error);
-        return Stop(code == ExitCode::PoolExhausted ? Status::PoolExhausted : Status::LedgerError, code,
+        return End(code == ExitCode::PoolExhausted ? Status::PoolExhausted : Status::LedgerError, code,
                     error.message);
     }
 
@@ -94,7 +97,8 @@ private:
             return false;
         }
         if (*left == 0) {
-            Stop(Status::PoolExhausted, ExitCode::PoolExhausted, "the pool has no address left; nothing sent");
+            End(Status::PoolExhausted, ExitCode::PoolExhausted,
+                "pool \"" + m_plan.pool + "\" has no address left; nothing sent");
             return false;
         }
         return true;
@@ -108,7 +112,7 @@ private:
             return false;
         }
         if (*verified && !m_plan.force) {
-            Stop(Status::AlreadyProvisioned, ExitCode::Success,
+            End(Status::AlreadyProvisioned, ExitCode::Success,
                  m_result.record.oldMac + " is verified in the ledger: this terminal is provisioned already; "
                  "no address taken (--force provisions it again)");
             return false;
@@ -127,7 +131,7 @@ private:
             return outcome.reply;
         m_result.failure = outcome.failure;
         const bool taken = m_result.AddressTaken();
-        Stop(taken ? Status::Failed : outcome.code == ExitCode::NoAnswer ? Status::NoAnswer : Status::Failure,
+        End(taken ? Status::Failed : outcome.code == ExitCode::NoAnswer ? Status::NoAnswer : Status::Failure,
              outcome.code, outcome.message);
         return std::nullopt;
     }
@@ -152,9 +156,9 @@ private:
             return;
         m_result.readBack = *back->mac;
         if (EqualIgnoringAsciiCase(m_result.readBack, record.mac)) {
-            Stop(Status::Verified, ExitCode::Success, "");
+            End(Status::Verified, ExitCode::Success, "");
         } else {
-            Stop(Status::Mismatch, ExitCode::Mismatch,
+            End(Status::Mismatch, ExitCode::Mismatch,
                  "wrote " + record.mac + " but read back " + m_result.readBack +
                  ": the terminal kept another address; " + record.mac + " is not handed out again");
         }

@@ -27,6 +27,7 @@
 
 struct STerminalPlan {
     unsigned port = 0;
+    std::string pool;
     std::optional<SPrepared> productType;  // checked and encoded before anything else
     std::optional<SPrepared> ip;
     bool force = false;

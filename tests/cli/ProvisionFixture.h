@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CliFixture.h"
 #include "CliProcess.h"
 #include "LedgerFixture.h"
 #include "SimulatorProcess.h"
@@ -36,9 +37,6 @@ std::string MacAt(unsigned offset);
 // (ProvisionLines.cpp: the table's header names the device link's operation
 // MacAddress, which the ledger's address type shares.)
 Lines ProvisionLines(const std::string& mac, bool productTypeAndIp = false);
-
-// Waits (at most ten seconds) until condition holds.
-bool WaitFor(const std::function<bool()>& condition);
 
 template <typename Base>
 class ProvisionFixtureOf : public Base {

@@ -45,6 +45,8 @@ TEST_P(Provision, FourStationsAtOnceNeverShareAnAddress)
     for (std::thread& station : stations)
         station.join();
 
+    for (const SCliResult& result : results)
+        EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     std::map<std::string, std::string> macOfOld;  // from the ledger
     for (const LedgerRecord& record : Records()) {
         EXPECT_EQ(record.state, "verified") << record.mac.Text();
@@ -54,7 +56,6 @@ TEST_P(Provision, FourStationsAtOnceNeverShareAnAddress)
     std::set<std::string> handedOut;
     for (unsigned i = 0; i < kTerminals; ++i) {
         SCOPED_TRACE(OldMacOf(i));
-        EXPECT_EQ(results[i].exitCode, 0) << results[i].err;
         const std::string mac = macOfOld[OldMacOf(i)];
         EXPECT_TRUE(Has(results[i].out, "-> " + mac + " verified")) << results[i].out;
         EXPECT_EQ(sims[i]->WireLines(), ProvisionLines(mac));
@@ -69,31 +70,8 @@ TEST_P(Provision, FourStationsAtOnceNeverShareAnAddress)
     EXPECT_EQ(shop.left, 0u);
 }
 
-class ProvisionLostLedger : public Provision {
-protected:
-    // The ledger out of reach of the connection vadire-cli holds open.
-    void LoseLedger()
-    {
-        if (IsSqlite())
-            std::filesystem::rename(m_location.target, m_location.target + ".away");
-        else
-            SharedCluster().Stop();
-    }
-    void BringLedgerBack()
-    {
-        if (IsSqlite())
-            std::filesystem::rename(m_location.target + ".away", m_location.target);
-        else
-            SharedCluster().Start();
-    }
-    void TearDown() override
-    {
-        if (!IsSqlite())
-            SharedCluster().Start();  // for the next case, also after a failure here
-    }
-};
-
-TEST_P(ProvisionLostLedger, KeepsTheOutcomeInTheJournalAndTheNextCommandWritesItIn)
+// The ledger goes away in the middle (LedgerFixture.h: moved away, stopped).
+TEST_P(Provision, AnOutcomeTheLedgerCannotTakeIsJournalledAndWrittenInByTheNextCommand)
 {
     InitWithPool(4);
     SimulatorProcess sim;
@@ -131,5 +109,3 @@ TEST_P(ProvisionLostLedger, KeepsTheOutcomeInTheJournalAndTheNextCommandWritesIt
 }
 
 }  // namespace
-
-INSTANTIATE_FOR_BOTH_BACKENDS(ProvisionLostLedger);
