@@ -52,14 +52,16 @@ public:
         if (!current)
             return m_result;
         m_result.record.oldMac = *current->mac;
-        if (StopRequested() != 0)
-            return End(Status::Interrupted, ExitCode::Interrupted, "interrupted before an address was taken");
         if (!NotProvisionedYet())
             return m_result;
 
         // From the reservation until the outcome is recorded, a stop request
-        // waits: the steps run to their end whatever happens.
+        // waits: the steps run to their end whatever happens. One that came
+        // before the hold still ends the run here, with no address taken;
+        // checked inside the hold, none can slip in between.
         const CStopHold hold;
+        if (StopRequested() != 0)
+            return End(Status::Interrupted, ExitCode::Interrupted, "interrupted before an address was taken");
         const auto reserved = m_book.Reserve();
         if (!reserved)
             return LedgerFailed(reserved.Error());

@@ -186,11 +186,13 @@ TEST_P(Provision, AnAddressSentBeforeTheProcessWasKilledIsNeverHandedOutAgain)
 }
 
 // A stop signal in the middle: before the reservation it ends the run with
-// no address taken; from the reservation on it waits until the outcome is
-// recorded, and the run then ends with the signal's code.
+// no address taken (a terminal provisioned already is still reported as
+// such); from the reservation on it waits until the outcome is recorded,
+// and the run then ends with the signal's code.
 struct SStopCase {
     const char* name;
-    std::size_t afterLines;  // sent once the simulator has received this many lines
+    bool provisionedAlready;  // the terminal verified by an earlier run
+    std::size_t afterLines;   // sent once the simulator has received this many lines of this run
     int signal;
     int exitCode;
     bool taken;
@@ -207,30 +209,40 @@ TEST_P(ProvisionStop, WaitsForTheOutcomeOnceAnAddressIsTaken)
 {
     InitWithPool(4);
     SimulatorProcess sim;
+    std::size_t earlier = 0;
+    if (Case().provisionedAlready) {
+        ASSERT_EQ(ProvisionOn(sim).exitCode, 0);
+        earlier = sim.WireLines().size();
+    }
     CliProcess run(Launch({"provision", "--port", sim.PortText(), "--pool", "shop", "--product-type",
                            "Marlin 3200", "--ip", "192.168.1.20"}));
-    ASSERT_TRUE(WaitFor([&] { return sim.WireLines().size() >= Case().afterLines; }));
+    ASSERT_TRUE(WaitFor([&] { return sim.WireLines().size() >= earlier + Case().afterLines; }));
 
     run.Signal(Case().signal);
     const SCliResult result = run.Wait();
 
     EXPECT_EQ(result.exitCode, Case().exitCode) << result.err;
+    const std::size_t recordsBefore = Case().provisionedAlready ? 1 : 0;
     if (Case().taken) {
         EXPECT_EQ(sim.WireLines(), ProvisionLines(MacAt(0), true));
         EXPECT_EQ(StateOf(MacAt(0)), "verified");
         EXPECT_TRUE(Has(result.out, "-> " + MacAt(0) + " verified")) << result.out;
     } else {
-        EXPECT_EQ(sim.WireLines().size(), 2u);
-        EXPECT_TRUE(Records().empty());
-        EXPECT_TRUE(Has(result.out, "no address taken (interrupted)")) << result.out;
+        EXPECT_EQ(sim.WireLines().size(), earlier + 2);
+        EXPECT_EQ(Records().size(), recordsBefore);
+        EXPECT_TRUE(Has(result.out, Case().provisionedAlready ? MacAt(0) + " provisioned already; no address taken"
+                                                               : std::string("no address taken (interrupted)")))
+            << result.out;
     }
 }
 
 INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(ProvisionStop, SStopCase,
                                     (std::vector<SStopCase>{
-                                        {"SigintDuringTheMacRead", 1, SIGINT, 130, false},
-                                        {"SigintAfterTheProductType", 3, SIGINT, 130, true},
-                                        {"SigtermAfterTheProductType", 3, SIGTERM, 143, true},
+                                        {"SigintDuringTheMacRead", false, 1, SIGINT, 130, false},
+                                        {"SigintDuringTheMacReadOfAProvisionedTerminal", true, 1, SIGINT, 130,
+                                         false},
+                                        {"SigintAfterTheProductType", false, 3, SIGINT, 130, true},
+                                        {"SigtermAfterTheProductType", false, 3, SIGTERM, 143, true},
                                     }));
 
 }  // namespace
