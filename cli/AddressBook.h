@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "LedgerError.h"
-#include "ProvisionRecord.h"
+#include "ledger/LedgerError.h"
+#include "cli/ProvisionRecord.h"
 
 class IAddressBook {
 public:

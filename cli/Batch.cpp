@@ -8,13 +8,13 @@
 #include <memory>
 #include <sstream>
 
-#include "BatchPlan.h"
-#include "Console.h"
-#include "DeviceLink.h"
-#include "HeldRun.h"
-#include "Operate.h"
-#include "Report.h"
-#include "RunRequest.h"
+#include "cli/BatchPlan.h"
+#include "cli/Console.h"
+#include "device/DeviceLink.h"
+#include "cli/HeldRun.h"
+#include "cli/Operate.h"
+#include "cli/Report.h"
+#include "cli/RunRequest.h"
 
 namespace {
 

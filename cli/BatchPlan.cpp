@@ -1,7 +1,7 @@
-#include "BatchPlan.h"
+#include "cli/BatchPlan.h"
 
-#include "Csv.h"
-#include "PortArgument.h"
+#include "cli/Csv.h"
+#include "cli/PortArgument.h"
 
 namespace {
 

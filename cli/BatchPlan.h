@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CodePage.h"
-#include "ExitCode.h"
-#include "Request.h"
+#include "frontend/CodePage.h"
+#include "cli/ExitCode.h"
+#include "cli/Request.h"
 
 struct SPlanRow {
     unsigned line = 0;

@@ -1,13 +1,13 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include <CLI/CLI.hpp>
 
-#include "Console.h"
-#include "ExitCode.h"
-#include "Operate.h"
-#include "PortArgument.h"
-#include "ProvisioningCommandLine.h"
-#include "Report.h"
+#include "cli/Console.h"
+#include "cli/ExitCode.h"
+#include "cli/Operate.h"
+#include "cli/PortArgument.h"
+#include "cli/ProvisioningCommandLine.h"
+#include "cli/Report.h"
 
 CLI::Option* AddPortOption(CLI::App& command, std::string& port)
 {

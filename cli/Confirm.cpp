@@ -1,7 +1,7 @@
-#include "Confirm.h"
+#include "cli/Confirm.h"
 
-#include "Console.h"
-#include "OperatorTexts.h"
+#include "cli/Console.h"
+#include "frontend/OperatorTexts.h"
 
 bool IsYesAnswer(const std::string& answer)
 {

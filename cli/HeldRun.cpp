@@ -1,6 +1,6 @@
-#include "HeldRun.h"
+#include "cli/HeldRun.h"
 
-#include "RunRequest.h"
+#include "cli/RunRequest.h"
 
 SOutcome RunHeld(CPortLease& lease, CDeviceLink& link, const SPrepared& prepared,
                  const ICodePage& codePage)

@@ -1,10 +1,10 @@
 // Runs a prepared request with its port held for the whole operation.
 #pragma once
 
-#include "CodePage.h"
-#include "DeviceLink.h"
-#include "Outcome.h"
-#include "PortLease.h"
+#include "frontend/CodePage.h"
+#include "device/DeviceLink.h"
+#include "cli/Outcome.h"
+#include "cli/PortLease.h"
 
 // Takes the lease (once); a port another program holds fails the operation
 // with that holder named and nothing sent.

@@ -1,8 +1,8 @@
 // The address book `provision` works with, over the ledger library.
-#include "AddressBook.h"
+#include "cli/AddressBook.h"
 
-#include "LedgerSession.h"
-#include "Station.h"
+#include "cli/LedgerSession.h"
+#include "ledger/Station.h"
 
 namespace {
 

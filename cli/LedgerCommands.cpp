@@ -1,17 +1,17 @@
 // ledger init|import|export: the ledger itself.
-#include "Provisioning.h"
+#include "cli/Provisioning.h"
 
 #include <nlohmann/json.hpp>
 
 #include <sstream>
 
-#include "Console.h"
-#include "ExitCode.h"
-#include "Diagnostic.h"
-#include "ImportList.h"
-#include "LedgerExport.h"
-#include "LedgerSession.h"
-#include "PoolCommands.h"
+#include "cli/Console.h"
+#include "cli/ExitCode.h"
+#include "cli/Diagnostic.h"
+#include "ledger/ImportList.h"
+#include "ledger/LedgerExport.h"
+#include "cli/LedgerSession.h"
+#include "cli/PoolCommands.h"
 
 namespace {
 

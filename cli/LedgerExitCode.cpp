@@ -1,4 +1,4 @@
-#include "LedgerExitCode.h"
+#include "cli/LedgerExitCode.h"
 
 ExitCode ExitCodeOf(const LedgerError& error)
 {

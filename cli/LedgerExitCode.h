@@ -4,7 +4,7 @@
 // unreachable, a pool it does not have, an outcome it could not take).
 #pragma once
 
-#include "ExitCode.h"
-#include "LedgerError.h"
+#include "cli/ExitCode.h"
+#include "ledger/LedgerError.h"
 
 ExitCode ExitCodeOf(const LedgerError& error);

@@ -1,7 +1,7 @@
-#include "LedgerSession.h"
+#include "cli/LedgerSession.h"
 
-#include "Diagnostic.h"
-#include "LedgerExitCode.h"
+#include "cli/Diagnostic.h"
+#include "cli/LedgerExitCode.h"
 
 int ReportLedgerError(const LedgerError& error)
 {

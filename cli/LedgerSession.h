@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Ledger.h"
+#include "ledger/Ledger.h"
 
 // Reports error on stderr; its exit code.
 int ReportLedgerError(const LedgerError& error);

@@ -1,12 +1,12 @@
-#include "Operate.h"
+#include "cli/Operate.h"
 
-#include "Confirm.h"
-#include "Console.h"
-#include "DeviceLink.h"
-#include "HeldRun.h"
-#include "Report.h"
-#include "RunRequest.h"
-#include "SerialPortInfo.h"
+#include "cli/Confirm.h"
+#include "cli/Console.h"
+#include "device/DeviceLink.h"
+#include "cli/HeldRun.h"
+#include "cli/Report.h"
+#include "cli/RunRequest.h"
+#include "ports/SerialPortInfo.h"
 
 namespace {
 

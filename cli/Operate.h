@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Request.h"
+#include "cli/Request.h"
 
 struct SOptions {
     bool json = false;

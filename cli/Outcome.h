@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "ExitCode.h"
-#include "FailureReason.h"
-#include "Request.h"
+#include "cli/ExitCode.h"
+#include "frontend/FailureReason.h"
+#include "cli/Request.h"
 
 struct SReply {
     std::string bytes;  // exactly what the last step's read delivered

@@ -1,13 +1,13 @@
-#include "PoolCommands.h"
+#include "cli/PoolCommands.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Console.h"
-#include "ExitCode.h"
-#include "LedgerSession.h"
+#include "cli/Console.h"
+#include "cli/ExitCode.h"
+#include "cli/LedgerSession.h"
 
 namespace {
 

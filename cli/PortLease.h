@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "FailureReason.h"
+#include "frontend/FailureReason.h"
 
 class CPortLease {
 public:

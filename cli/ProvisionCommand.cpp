@@ -1,12 +1,12 @@
 // provision: one terminal, or with --repeat terminal after terminal on the
 // same port, the technician pressing Enter between them.
-#include "Provisioning.h"
+#include "cli/Provisioning.h"
 
-#include "AddressBook.h"
-#include "Console.h"
-#include "Diagnostic.h"
-#include "ProvisionReport.h"
-#include "ProvisionTerminal.h"
+#include "cli/AddressBook.h"
+#include "cli/Console.h"
+#include "cli/Diagnostic.h"
+#include "cli/ProvisionReport.h"
+#include "cli/ProvisionTerminal.h"
 
 namespace {
 

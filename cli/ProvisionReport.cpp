@@ -1,11 +1,11 @@
-#include "ProvisionReport.h"
+#include "cli/ProvisionReport.h"
 
 #include <cstdio>
 
-#include "Console.h"
-#include "Diagnostic.h"
-#include "ReplyText.h"
-#include "ReportJson.h"
+#include "cli/Console.h"
+#include "cli/Diagnostic.h"
+#include "cli/ReplyText.h"
+#include "cli/ReportJson.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ProvisionTerminal.h"
+#include "cli/ProvisionTerminal.h"
 
 // An outcome the ledger could not take is printed on stderr in full too
 // (besides the journal the ledger keeps it in).

@@ -1,13 +1,13 @@
-#include "ProvisionTerminal.h"
+#include "cli/ProvisionTerminal.h"
 
 #include <algorithm>
 
-#include "Console.h"
-#include "DeviceLink.h"
-#include "LedgerExitCode.h"
-#include "PortLease.h"
-#include "RunRequest.h"
-#include "StopHold.h"
+#include "cli/Console.h"
+#include "device/DeviceLink.h"
+#include "cli/LedgerExitCode.h"
+#include "cli/PortLease.h"
+#include "cli/RunRequest.h"
+#include "cli/posix/StopHold.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "AddressBook.h"
-#include "CodePage.h"
-#include "ExitCode.h"
-#include "FailureReason.h"
-#include "ProvisionRecord.h"
-#include "Request.h"
+#include "cli/AddressBook.h"
+#include "frontend/CodePage.h"
+#include "cli/ExitCode.h"
+#include "frontend/FailureReason.h"
+#include "cli/ProvisionRecord.h"
+#include "cli/Request.h"
 
 struct STerminalPlan {
     unsigned port = 0;

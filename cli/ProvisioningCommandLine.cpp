@@ -1,4 +1,4 @@
-#include "ProvisioningCommandLine.h"
+#include "cli/ProvisioningCommandLine.h"
 
 #include <CLI/CLI.hpp>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "PortArgument.h"
-#include "Provisioning.h"
+#include "cli/Commands.h"
+#include "cli/PortArgument.h"
+#include "cli/Provisioning.h"
 
 namespace {
 

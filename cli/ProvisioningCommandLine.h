@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Operate.h"
+#include "cli/Operate.h"
 
 namespace CLI {
 class App;

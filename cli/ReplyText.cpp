@@ -1,4 +1,4 @@
-#include "ReplyText.h"
+#include "cli/ReplyText.h"
 
 std::string UpToFirstNul(std::string_view bytes)
 {

@@ -1,11 +1,11 @@
-#include "Report.h"
+#include "cli/Report.h"
 
-#include "CodePage.h"
-#include "Console.h"
-#include "OperatorTexts.h"
-#include "PortNumber.h"
-#include "ReplyText.h"
-#include "ReportJson.h"
+#include "frontend/CodePage.h"
+#include "cli/Console.h"
+#include "frontend/OperatorTexts.h"
+#include "frontend/PortNumber.h"
+#include "cli/ReplyText.h"
+#include "cli/ReportJson.h"
 
 std::string Dump(const nlohmann::ordered_json& object)
 {

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "Diagnostic.h"
-#include "Outcome.h"
-#include "SerialPortInfo.h"
+#include "cli/Diagnostic.h"
+#include "cli/Outcome.h"
+#include "ports/SerialPortInfo.h"
 
 void ReportOutcome(const SOutcome& outcome, bool json);
 

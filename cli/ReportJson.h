@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "FailureReason.h"
+#include "frontend/FailureReason.h"
 
 // One line: the object and a line end; text that is not UTF-8 replaced.
 std::string Dump(const nlohmann::ordered_json& object);

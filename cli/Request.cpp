@@ -1,9 +1,9 @@
-#include "Request.h"
+#include "cli/Request.h"
 
 #include <cctype>
 
-#include "OperatorInput.h"
-#include "OperatorTexts.h"
+#include "frontend/OperatorInput.h"
+#include "frontend/OperatorTexts.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "CodePage.h"
-#include "DeviceOperation.h"
-#include "ExitCode.h"
+#include "frontend/CodePage.h"
+#include "device/DeviceOperation.h"
+#include "cli/ExitCode.h"
 
 // The operations vadire-cli offers: the dialog's enabled ones.
 enum class CliOperation { ProductType, Mac, Ip, AdEeprom, MainEeprom };

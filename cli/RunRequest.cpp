@@ -1,10 +1,10 @@
-#include "RunRequest.h"
+#include "cli/RunRequest.h"
 
 #include <cstdlib>
 #include <memory>
 
-#include "OperatorInput.h"
-#include "ReplyText.h"
+#include "frontend/OperatorInput.h"
+#include "cli/ReplyText.h"
 
 namespace {
 

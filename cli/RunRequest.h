@@ -3,9 +3,9 @@
 // caller holds the port (PortLease.h) and has asked any question.
 #pragma once
 
-#include "CodePage.h"
-#include "DeviceLink.h"
-#include "Outcome.h"
+#include "frontend/CodePage.h"
+#include "device/DeviceLink.h"
+#include "cli/Outcome.h"
 
 SOutcome RunPrepared(CDeviceLink& link, const SPrepared& prepared, const ICodePage& codePage);
 

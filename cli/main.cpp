@@ -1,6 +1,6 @@
 // vadire-cli: the VADire dialog's operations from the command line.
-#include "Commands.h"
-#include "Console.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
 
 int main(int argc, char** argv)
 {

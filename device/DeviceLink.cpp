@@ -1,4 +1,4 @@
-#include "DeviceLink.h"
+#include "device/DeviceLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "SerialException.h"
+#include "device/SerialException.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceOperation.h"
-#include "LinkFailure.h"
-#include "SerialPort.h"
+#include "device/DeviceOperation.h"
+#include "device/LinkFailure.h"
+#include "device/SerialPort.h"
 
 // The reply buffer's heap: malloc and free unless a test says otherwise.
 // The caller always releases the buffer handed back with free.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 // The parts of one exchange, in the order they run.
 enum class ExchangeStage {

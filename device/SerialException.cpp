@@ -1,10 +1,10 @@
-#include "SerialException.h"
+#include "device/SerialException.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "SerialOs.h"
+#include "device/SerialOs.h"
 
 BOOL CSerialException::GetErrorText(char* buffer, UINT size, UINT* helpContext) const
 {

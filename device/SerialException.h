@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 class CSerialException : public std::exception {
 public:
@@ -21,5 +21,6 @@ public:
 };
 
 // Throws CSerialException with code, or with the thread's last error when
-// code is 0. Never returns.
+// code is 0 (ISerialOs::LastError of the system backend: GetLastError on
+// Windows, errno on POSIX). Never returns.
 [[noreturn]] void RaiseSerialError(DWORD code);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 // The line settings the serial link reads and writes back, field for field
 // as the Windows DCB has them. A backend maps what its system knows and keeps
@@ -68,7 +68,9 @@ public:
     virtual bool ReadPort(HANDLE port, void* buffer, DWORD size, DWORD& received) = 0;
     virtual void ClosePort(HANDLE port) = 0;
     virtual void Pause(DWORD milliseconds) = 0;
-    // The error code of the call that has just failed on this thread.
+    // The error code of the call that has just failed on this thread: the
+    // thread's last-error value, GetLastError on Windows and errno on POSIX
+    // (where each failure of the backend leaves its code in errno).
     virtual DWORD LastError() = 0;
     // The system's text for an error code, or an empty text when it has none.
     virtual std::string ErrorText(DWORD code) = 0;

@@ -1,8 +1,8 @@
-#include "SerialPort.h"
+#include "device/SerialPort.h"
 
 #include <cstring>
 
-#include "SerialException.h"
+#include "device/SerialException.h"
 
 namespace {
 

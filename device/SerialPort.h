@@ -3,8 +3,8 @@
 // read, close. Every failing system call throws CSerialException.
 #pragma once
 
-#include "LinkFailure.h"
-#include "SerialOs.h"
+#include "device/LinkFailure.h"
+#include "device/SerialOs.h"
 
 class CSerialPort {
 public:
@@ -26,6 +26,10 @@ public:
     // Never throws; does nothing when the port is closed.
     void Close();
 
+    // Whether a handle is held. Open's contract above (closed after a failed
+    // open, still open after a later failure) is stated in its terms; the
+    // device link closes the port after any failure itself, so today the
+    // tests are the ones that ask.
     bool IsOpen() const { return m_hPort != INVALID_HANDLE_VALUE; }
 
     // One exchange: open the path, immediate reads, no write time-outs, write

@@ -1,4 +1,4 @@
-#include "FailureReason.h"
+#include "frontend/FailureReason.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "LinkFailure.h"
+#include "device/LinkFailure.h"
 
 struct SFailureFacts {
     enum class Cause {

@@ -1,4 +1,4 @@
-#include "OperatorInput.h"
+#include "frontend/OperatorInput.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 namespace dlglogic {
 

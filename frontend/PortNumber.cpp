@@ -1,4 +1,4 @@
-#include "PortNumber.h"
+#include "frontend/PortNumber.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ImportList.h"
+#include "ledger/ImportList.h"
 
-#include "StoredText.h"
+#include "ledger/StoredText.h"
 
 #include <cerrno>
 #include <cstring>

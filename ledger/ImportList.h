@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "LedgerError.h"
-#include "MacAddress.h"
+#include "ledger/LedgerError.h"
+#include "ledger/MacAddress.h"
 
 Result<std::vector<MacAddress>> ParseImportList(std::string_view text);
 

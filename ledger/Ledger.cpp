@@ -1,13 +1,13 @@
 // The ledger's operations over an open connection.
-#include "Ledger.h"
+#include "ledger/Ledger.h"
 
-#include "LedgerGuard.h"
-#include "LedgerStatements.h"
-#include "OutcomeJournal.h"
-#include "SqlConnection.h"
-#include "Station.h"
-#include "StoredText.h"
-#include "WriteRetry.h"
+#include "ledger/LedgerGuard.h"
+#include "ledger/LedgerStatements.h"
+#include "ledger/OutcomeJournal.h"
+#include "ledger/SqlConnection.h"
+#include "ledger/Station.h"
+#include "ledger/StoredText.h"
+#include "ledger/WriteRetry.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "LedgerError.h"
-#include "LedgerLocation.h"
-#include "LedgerTypes.h"
-#include "NetworkFileSystem.h"
+#include "ledger/LedgerError.h"
+#include "ledger/LedgerLocation.h"
+#include "ledger/LedgerTypes.h"
+#include "ledger/NetworkFileSystem.h"
 
 class SqlConnection;
 

@@ -1,4 +1,4 @@
-#include "LedgerError.h"
+#include "ledger/LedgerError.h"
 
 const char* LedgerErrorKindName(LedgerErrorKind kind)
 {

@@ -1,7 +1,7 @@
-#include "LedgerExport.h"
+#include "ledger/LedgerExport.h"
 
-#include "OutcomeJson.h"
-#include "StoredText.h"
+#include "ledger/OutcomeJson.h"
+#include "ledger/StoredText.h"
 
 #include <array>
 

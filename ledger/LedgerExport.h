@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LedgerTypes.h"
+#include "ledger/LedgerTypes.h"
 
 enum class ExportFormat { Csv, JsonLines };
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "LedgerError.h"
-#include "SqlConnection.h"
+#include "ledger/LedgerError.h"
+#include "ledger/SqlConnection.h"
 
 inline LedgerErrorKind KindOf(SqlFailure failure)
 {

@@ -1,6 +1,6 @@
-#include "LedgerLocation.h"
+#include "ledger/LedgerLocation.h"
 
-#include "UriRedaction.h"
+#include "ledger/UriRedaction.h"
 
 #include <pwd.h>
 #include <unistd.h>

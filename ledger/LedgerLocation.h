@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "LedgerError.h"
+#include "ledger/LedgerError.h"
 
 enum class LedgerBackend { Sqlite, Postgres };
 

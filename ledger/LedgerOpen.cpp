@@ -1,17 +1,17 @@
 // Creating and opening a ledger: where it is, whether it is one, and the
 // journal written into it before anything else.
-#include "Ledger.h"
+#include "ledger/Ledger.h"
 
-#include "LedgerGuard.h"
-#include "LedgerSchema.h"
-#include "LedgerStatements.h"
-#include "OutcomeJournal.h"
-#include "PostgresConnection.h"
-#include "PrivateFiles.h"
-#include "SqliteConnection.h"
-#include "Station.h"
-#include "StoredText.h"
-#include "WriteRetry.h"
+#include "ledger/LedgerGuard.h"
+#include "ledger/LedgerSchema.h"
+#include "ledger/LedgerStatements.h"
+#include "ledger/OutcomeJournal.h"
+#include "ledger/PostgresConnection.h"
+#include "ledger/PrivateFiles.h"
+#include "ledger/SqliteConnection.h"
+#include "ledger/Station.h"
+#include "ledger/StoredText.h"
+#include "ledger/WriteRetry.h"
 
 #include <sys/random.h>
 #include <sys/stat.h>

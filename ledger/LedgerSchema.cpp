@@ -1,7 +1,7 @@
-#include "LedgerSchema.h"
+#include "ledger/LedgerSchema.h"
 
-#include "LedgerError.h"
-#include "StoredText.h"
+#include "ledger/LedgerError.h"
+#include "ledger/StoredText.h"
 
 #include <algorithm>
 #include <array>

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 
-#include "SqlConnection.h"
+#include "ledger/SqlConnection.h"
 
 inline constexpr int kLedgerSchemaVersion = 1;
 

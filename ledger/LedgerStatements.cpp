@@ -1,6 +1,6 @@
-#include "LedgerStatements.h"
+#include "ledger/LedgerStatements.h"
 
-#include "StoredText.h"
+#include "ledger/StoredText.h"
 
 #include <map>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "LedgerTypes.h"
-#include "SqlConnection.h"
+#include "ledger/LedgerTypes.h"
+#include "ledger/SqlConnection.h"
 
 // The pool that shares at least one address with [first, last], if any.
 std::optional<PoolCounts> OverlappingPool(SqlConnection& c, MacAddress first, MacAddress last);

@@ -1,4 +1,4 @@
-#include "LedgerTypes.h"
+#include "ledger/LedgerTypes.h"
 
 const char* OutcomeStateName(OutcomeState state)
 {

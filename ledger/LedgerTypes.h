@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MacAddress.h"
+#include "ledger/MacAddress.h"
 
 enum class OutcomeState { Verified, Mismatch, Failed };
 

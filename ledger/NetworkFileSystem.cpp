@@ -1,4 +1,4 @@
-#include "NetworkFileSystem.h"
+#include "ledger/NetworkFileSystem.h"
 
 #include <sys/vfs.h>
 

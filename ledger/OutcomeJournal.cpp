@@ -1,8 +1,8 @@
-#include "OutcomeJournal.h"
+#include "ledger/OutcomeJournal.h"
 
-#include "LedgerLocation.h"
-#include "OutcomeJson.h"
-#include "PrivateFiles.h"
+#include "ledger/LedgerLocation.h"
+#include "ledger/OutcomeJson.h"
+#include "ledger/PrivateFiles.h"
 
 #include <unistd.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "LedgerError.h"
-#include "LedgerTypes.h"
+#include "ledger/LedgerError.h"
+#include "ledger/LedgerTypes.h"
 
 // $XDG_STATE_HOME/vadire, else ~/.local/state/vadire; nothing without
 // either.

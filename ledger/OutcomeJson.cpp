@@ -1,6 +1,6 @@
-#include "OutcomeJson.h"
+#include "ledger/OutcomeJson.h"
 
-#include "StoredText.h"
+#include "ledger/StoredText.h"
 
 nlohmann::json RepliesToJson(const std::vector<Reply>& replies)
 {

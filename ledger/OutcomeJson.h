@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LedgerTypes.h"
+#include "ledger/LedgerTypes.h"
 
 nlohmann::json OutcomeToJson(const Outcome& outcome);
 

@@ -1,7 +1,7 @@
-#include "PostgresConnection.h"
+#include "ledger/PostgresConnection.h"
 
-#include "StoredText.h"
-#include "UriRedaction.h"
+#include "ledger/StoredText.h"
+#include "ledger/UriRedaction.h"
 
 #include <libpq-fe.h>
 

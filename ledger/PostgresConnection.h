@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "SqlConnection.h"
+#include "ledger/SqlConnection.h"
 
 struct pg_conn;
 

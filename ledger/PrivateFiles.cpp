@@ -1,4 +1,4 @@
-#include "PrivateFiles.h"
+#include "ledger/PrivateFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/posix/UniqueFd.h"
+
 namespace {
 
 LedgerError IoError(const std::string& what, const std::string& path, int error)
@@ -15,23 +17,9 @@ LedgerError IoError(const std::string& what, const std::string& path, int error)
     return {LedgerErrorKind::Io, what + " " + path + ": " + std::strerror(error)};
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() { if (m_fd >= 0) ::close(m_fd); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    // close() reports a failed delayed write; the result counts.
-    int Close() { const int rc = ::close(m_fd); m_fd = -1; return rc; }
-
-private:
-    int m_fd;
-};
-
 Result<void> SyncDirectory(const std::string& dir)
 {
-    Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
         return IoError("cannot sync directory", dir, errno);
     return {};
@@ -59,7 +47,7 @@ Result<void> MakePrivateDirectories(const std::string& dir)
 
 Result<bool> CreatePrivateFile(const std::string& path)
 {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.Get() < 0) {
         if (errno == EEXIST)
             return false;
@@ -77,7 +65,7 @@ Result<void> WriteFileDurably(const std::string& dir, const std::string& name, s
 {
     const std::string path = dir + "/" + name;
     const std::string temporary = dir + "/." + name + ".tmp";
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.Get() < 0)
         return IoError("cannot create", temporary, errno);
     for (std::size_t done = 0; done < content.size();) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "LedgerError.h"
+#include "ledger/LedgerError.h"
 
 // Creates dir and every missing parent, each new one with mode 0700.
 // Directories that exist already keep their mode.

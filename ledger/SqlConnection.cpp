@@ -1,4 +1,4 @@
-#include "SqlConnection.h"
+#include "ledger/SqlConnection.h"
 
 namespace {
 

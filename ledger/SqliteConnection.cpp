@@ -1,4 +1,4 @@
-#include "SqliteConnection.h"
+#include "ledger/SqliteConnection.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "SqlConnection.h"
+#include "ledger/SqlConnection.h"
 
 struct sqlite3;
 

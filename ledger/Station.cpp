@@ -1,4 +1,4 @@
-#include "Station.h"
+#include "ledger/Station.h"
 
 #include <pwd.h>
 #include <unistd.h>

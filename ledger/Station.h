@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "LedgerTypes.h"
+#include "ledger/LedgerTypes.h"
 
 // port as given; host from gethostname; user: the effective user's login
 // name from the password database.

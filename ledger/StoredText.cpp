@@ -1,4 +1,4 @@
-#include "StoredText.h"
+#include "ledger/StoredText.h"
 
 #include <cstdint>
 #include <cstdio>

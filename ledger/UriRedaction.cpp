@@ -1,4 +1,4 @@
-#include "UriRedaction.h"
+#include "ledger/UriRedaction.h"
 
 #include <algorithm>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "SqlConnection.h"
+#include "ledger/SqlConnection.h"
 
 template <typename F>
 auto InWriteTransaction(SqlConnection& connection, F body) -> decltype(body())

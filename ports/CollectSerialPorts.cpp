@@ -1,7 +1,7 @@
-#include "SerialPortInfo.h"
+#include "ports/SerialPortInfo.h"
 
-#include "PortBranches.h"
-#include "PortMessages.h"
+#include "ports/PortBranches.h"
+#include "ports/PortMessages.h"
 
 void CollectSerialPorts(SerInfoArray& ports, IPortPlatform& platform)
 {

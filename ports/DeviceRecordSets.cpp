@@ -1,4 +1,4 @@
-#include "DeviceRecordSets.h"
+#include "ports/DeviceRecordSets.h"
 
 #include <cstdint>
 #include <cstring>

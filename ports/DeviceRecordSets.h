@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "PortPlatform.h"
+#include "ports/PortPlatform.h"
 
 // One device exposing the serial-port interface. A property without a value
 // cannot be read.

@@ -1,4 +1,4 @@
-#include "PortBranches.h"
+#include "ports/PortBranches.h"
 
 #include <array>
 #include <cstddef>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "PortHandles.h"
-#include "PortMessages.h"
+#include "ports/PortHandles.h"
+#include "ports/PortMessages.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "PortBranches.h"
+#include "ports/PortBranches.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 
-#include "PortHandles.h"
-#include "PortMessages.h"
+#include "ports/PortHandles.h"
+#include "ports/PortMessages.h"
 
 namespace {
 

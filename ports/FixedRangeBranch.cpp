@@ -1,4 +1,4 @@
-#include "PortBranches.h"
+#include "ports/PortBranches.h"
 
 #include <string>
 

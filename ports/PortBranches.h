@@ -4,8 +4,8 @@
 // std::string message, after releasing everything it holds.
 #pragma once
 
-#include "PortPlatform.h"
-#include "SerialPortInfo.h"
+#include "ports/PortPlatform.h"
+#include "ports/SerialPortInfo.h"
 
 // Capacities of the buffers handed to the platform; they are limits of the
 // data: a longer path, property, key name or value cannot be read.

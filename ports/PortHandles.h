@@ -2,7 +2,7 @@
 // thrown half-way releases every set and key opened so far.
 #pragma once
 
-#include "PortPlatform.h"
+#include "ports/PortPlatform.h"
 
 class CDeviceInfoSetHandle {
 public:

@@ -1,4 +1,4 @@
-#include "PortMessages.h"
+#include "ports/PortMessages.h"
 
 #include <cstdio>
 #include <cstring>

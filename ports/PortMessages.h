@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PortPlatformTypes.h"
+#include "platform/PortPlatformTypes.h"
 
 // format holds one "%lx", which receives the code.
 [[noreturn]] void ThrowSystemFailure(const char* format, DWORD code);

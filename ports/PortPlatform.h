@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "PortPlatformTypes.h"
+#include "platform/PortPlatformTypes.h"
 
 // The serial-port device interface class, {86E0D1E0-8089-11D0-9CE4-08003E301F73}.
 inline constexpr GUID kComPortInterfaceGuid = {

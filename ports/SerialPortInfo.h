@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 struct SSerInfo {
     std::string m_strOpenPath;     // the path the port is opened by

@@ -1,8 +1,8 @@
-#include "FaultPlan.h"
+#include "sim/FaultPlan.h"
 
 #include <utility>
 
-#include "Responder.h"
+#include "sim/Responder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LineAssembler.h"
+#include "sim/LineAssembler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ReplySchedule.h"
+#include "sim/ReplySchedule.h"
 
 #include <algorithm>
 #include <utility>

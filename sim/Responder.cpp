@@ -1,4 +1,4 @@
-#include "Responder.h"
+#include "sim/Responder.h"
 
 #include <string_view>
 #include <utility>

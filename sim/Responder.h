@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "LineAssembler.h"
-#include "TerminalModel.h"
+#include "sim/LineAssembler.h"
+#include "sim/TerminalModel.h"
 
 class Responder {
 public:

@@ -1,8 +1,8 @@
-#include "SimOptions.h"
+#include "sim/SimOptions.h"
 
 #include <limits>
 
-#include "ValueSyntax.h"
+#include "sim/ValueSyntax.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "FaultPlan.h"
+#include "sim/FaultPlan.h"
 
 // The device link forms "\\.\COM%d" in a 12-byte buffer: four digits at most.
 inline constexpr unsigned kMaxComNumber = 9999;

@@ -1,8 +1,8 @@
-#include "TerminalModel.h"
+#include "sim/TerminalModel.h"
 
 #include <utility>
 
-#include "ValueSyntax.h"
+#include "sim/ValueSyntax.h"
 
 namespace {
 

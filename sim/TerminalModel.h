@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "TerminalSettings.h"
+#include "sim/TerminalSettings.h"
 
 class TerminalModel {
 public:

@@ -1,4 +1,4 @@
-#include "TerminalSettings.h"
+#include "sim/TerminalSettings.h"
 
 TerminalSettings FactorySettings()
 {

@@ -1,4 +1,4 @@
-#include "ValueSyntax.h"
+#include "sim/ValueSyntax.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "WireLogFormat.h"
+#include "sim/WireLogFormat.h"
 
 #include <cstdio>
 

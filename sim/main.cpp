@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RunSimulator.h"
-#include "SimOptions.h"
+#include "sim/posix/RunSimulator.h"
+#include "sim/SimOptions.h"
 
 namespace {
 

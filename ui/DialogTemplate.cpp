@@ -1,6 +1,6 @@
-#include "DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 
-#include "Resource.h"
+#include "ui/Resource.h"
 
 namespace {
 
@@ -53,22 +53,14 @@ constexpr SControlTemplate kAboutControls[] = {
 };
 
 constexpr SDialogTemplate kMainDialog{
-    IDD_MAIN, "Orvane VADire(Build Date 2017-05-11)", 299, 203, 9, true, kMainControls};
+    IDD_MAIN, "Orvane VADire(Build Date 2017-05-11)", 299, 203, 9, true, true, kMainControls};
 constexpr SDialogTemplate kAboutDialog{
-    IDD_ABOUTBOX, "关于 VA Dire", 170, 62, 9, false, kAboutControls};
+    IDD_ABOUTBOX, "关于 VA Dire", 170, 62, 9, false, false, kAboutControls};
 
 }  // namespace
 
 const SDialogTemplate& MainDialogTemplate() { return kMainDialog; }
 const SDialogTemplate& AboutDialogTemplate() { return kAboutDialog; }
-
-const SControlTemplate* FindControl(const SDialogTemplate& dlg, int nId)
-{
-    for (const SControlTemplate& control : dlg.controls) {
-        if (control.nId == nId) return &control;
-    }
-    return nullptr;
-}
 
 std::string_view LoadStringResource(int nId)
 {

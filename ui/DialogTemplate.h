@@ -1,7 +1,9 @@
 // Dialog templates as plain data: every control with its id, kind, caption,
 // position and size in dialog units, and the styles the tool relies on. The
 // order of the controls is the tab order and the order in which a radio
-// group is counted. Front ends build their windows from these tables.
+// group is counted. Front ends build their windows from these tables; the
+// Windows program's resource script takes its dialogs and string table from
+// them at build time (res/win32/rcgen).
 #pragma once
 
 #include <span>
@@ -54,6 +56,9 @@ struct SDialogTemplate {
     int cy;
     int nFontPointSize;
     bool bMinimizeBox;
+    // The application's own window: centred on the screen, shown at once,
+    // with a taskbar button; otherwise placed by its owner when it opens.
+    bool bAppWindow;
     std::span<const SControlTemplate> controls;
 };
 
@@ -64,6 +69,3 @@ const SDialogTemplate& AboutDialogTemplate();
 
 // The string table: the text of a string id (UTF-8), empty when there is none.
 std::string_view LoadStringResource(int nId);
-
-// The control of a template with the given id, or null.
-const SControlTemplate* FindControl(const SDialogTemplate& dlg, int nId);

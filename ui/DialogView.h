@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "CodePage.h"
-#include "DialogPlatform.h"
+#include "frontend/CodePage.h"
+#include "platform/DialogPlatform.h"
 
 class IDialogView {
 public:

@@ -1,8 +1,8 @@
-#include "PortList.h"
+#include "ui/PortList.h"
 
 #include <algorithm>
 
-#include "Resource.h"
+#include "ui/Resource.h"
 
 void FillPortList(IDialogView& view, const ICodePage& codePage, const PortSource& portSource)
 {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "DialogView.h"
-#include "PortNumber.h"
-#include "SerialPortInfo.h"
+#include "frontend/PortNumber.h"
+#include "ports/SerialPortInfo.h"
+#include "ui/DialogView.h"
 
 // Fills the caller's array with the machine's serial ports; throws the
 // message text as a std::string on failure (as CollectSerialPorts does).

@@ -1,14 +1,6 @@
-#include "RadioGroup.h"
+#include "ui/RadioGroup.h"
 
 namespace radiogroup {
-
-int IndexOf(int nRadioId)
-{
-    for (int i = 0; i < static_cast<int>(kOperationRadioIds.size()); ++i) {
-        if (kOperationRadioIds[static_cast<std::size_t>(i)] == nRadioId) return i;
-    }
-    return -1;
-}
 
 void ToControls(IDialogView& view, int nIndex)
 {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "DialogView.h"
-#include "Resource.h"
+#include "ui/DialogView.h"
+#include "ui/Resource.h"
 
 namespace radiogroup {
 
@@ -15,9 +15,6 @@ inline constexpr std::array<int, 8> kOperationRadioIds = {
     IDC_RADIO_USID,         IDC_RADIO_UCID,            IDC_RADIO_CLEAR_AD_EEPROM,
     IDC_RADIO_UPGRADE_PRINTER, IDC_RADIO_CLEAR_MAIN_EEPROM,
 };
-
-// The index of a radio button of the group, or -1 for any other id.
-int IndexOf(int nRadioId);
 
 // Towards the controls: the button at nIndex is checked, every other one
 // cleared (none checked when nIndex is outside the group).

@@ -1,12 +1,12 @@
-#include "RunOperation.h"
+#include "ui/RunOperation.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "OperatorTexts.h"
-#include "Resource.h"
+#include "frontend/OperatorTexts.h"
+#include "ui/Resource.h"
 
 namespace dlglogic {
 namespace {

@@ -2,9 +2,9 @@
 // from the operator's input to the result lines, through the device link.
 #pragma once
 
-#include "DeviceLink.h"
-#include "DialogView.h"
-#include "OperatorInput.h"
+#include "device/DeviceLink.h"
+#include "frontend/OperatorInput.h"
+#include "ui/DialogView.h"
 
 namespace dlglogic {
 

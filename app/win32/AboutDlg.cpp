@@ -1,6 +1,6 @@
-#include "AboutDlg.h"
+#include "app/win32/AboutDlg.h"
 
-#include "Resource.h"
+#include "ui/Resource.h"
 
 CAboutDlg::CAboutDlg(HWND hOwner) : CDialog(IDD_ABOUTBOX, hOwner) {}
 

@@ -3,7 +3,7 @@
 // dialog layer's default handling.
 #pragma once
 
-#include "Dialog.h"
+#include "ui/win32/Dialog.h"
 
 class CAboutDlg : public CDialog {
 public:

@@ -1,9 +1,9 @@
-#include "TessorDeployToolApp.h"
+#include "app/win32/TessorDeployToolApp.h"
 
 #include <commctrl.h>
 
-#include "AboutDlg.h"
-#include "TessorDeployToolDlg.h"
+#include "app/win32/AboutDlg.h"
+#include "ui/win32/TessorDeployToolDlg.h"
 
 BOOL CTessorDeployToolApp::InitInstance()
 {
@@ -18,7 +18,7 @@ BOOL CTessorDeployToolApp::InitInstance()
     // container to enable.
     m_strRegistryKey = L"应用程序向导生成的本地应用程序";
 
-    SDialogSeams seams;
+    CTessorDeployToolDlg::Seams seams;
     seams.aboutBox = &RunAboutBox;
     CTessorDeployToolDlg dlg(std::move(seams));
     dlg.DoModal();  // ends only through cancel; -1 when it cannot be created

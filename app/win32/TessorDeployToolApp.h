@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 class CTessorDeployToolApp {
 public:

@@ -1,4 +1,4 @@
-#include "TessorDeployToolApp.h"
+#include "app/win32/TessorDeployToolApp.h"
 
 // The one application object, constructed before WinMain runs.
 CTessorDeployToolApp theApp;

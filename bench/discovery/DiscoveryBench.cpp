@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "FakePortPlatform.h"
-#include "LinuxPortPlatform.h"
-#include "SerialPortInfo.h"
-#include "SysfsFixture.h"
+#include "tests/fakes/ports/FakePortPlatform.h"
+#include "ports/posix/LinuxPortPlatform.h"
+#include "ports/SerialPortInfo.h"
+#include "tests/fakes/ports/SysfsFixture.h"
 
 namespace {
 

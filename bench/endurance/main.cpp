@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "DeviceLink.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "device/DeviceLink.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

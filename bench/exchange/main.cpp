@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceLink.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "device/DeviceLink.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 // the ledger).
 //
 //   ledger [N]     N reservations per run (default 1000)
-#include "Ledger.h"
-#include "PostgresConnection.h"
-#include "PostgresCluster.h"
-#include "SqliteConnection.h"
-#include "Station.h"
-#include "TempDir.h"
+#include "ledger/Ledger.h"
+#include "ledger/PostgresConnection.h"
+#include "tests/ledger/support/PostgresCluster.h"
+#include "ledger/SqliteConnection.h"
+#include "ledger/Station.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <chrono>

@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "Ledger.h"
-#include "PostgresCluster.h"
-#include "SerialPort.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "ledger/Ledger.h"
+#include "tests/ledger/support/PostgresCluster.h"
+#include "device/SerialPort.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 

@@ -36,9 +36,9 @@
 #include <string>
 #include <vector>
 
-#include "DialogUnits.h"
-#include "Resource.h"
-#include "TessorDeployToolDlg.h"
+#include "ui/qt/DialogUnits.h"
+#include "ui/Resource.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "DeviceIdentity.h"
+#include "cli/posix/DeviceIdentity.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "PosixPortOpen.h"
+#include "device/posix/PosixPortOpen.h"
 
 namespace {
 

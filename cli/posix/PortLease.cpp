@@ -1,11 +1,11 @@
-#include "PortLease.h"
+#include "cli/PortLease.h"
 
 #include <cerrno>
 
-#include "DeviceIdentity.h"
-#include "PosixFailureFacts.h"
-#include "Report.h"
-#include "UucpLock.h"
+#include "cli/posix/DeviceIdentity.h"
+#include "frontend/posix/PosixFailureFacts.h"
+#include "cli/Report.h"
+#include "device/posix/UucpLock.h"
 
 struct CPortLease::Impl {
     unsigned comNumber = 0;

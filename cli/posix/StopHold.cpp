@@ -1,4 +1,4 @@
-#include "StopHold.h"
+#include "cli/posix/StopHold.h"
 
 #include <initializer_list>
 

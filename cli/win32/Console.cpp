@@ -1,8 +1,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "Console.h"
-#include "Utf16.h"
+#include "cli/Console.h"
+#include "frontend/win32/Utf16.h"
 
 namespace {
 

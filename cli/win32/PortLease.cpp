@@ -1,7 +1,7 @@
 // Windows: each exchange opens the port without sharing, and nothing lasts
 // between exchanges that could hold it longer; a device is named by its COM
 // number alone.
-#include "PortLease.h"
+#include "cli/PortLease.h"
 
 struct CPortLease::Impl {};
 

@@ -1,9 +1,9 @@
 // Windows: no provisioning. The ledger needs SQLite and a PostgreSQL
 // client, which the cross build does not have; the subcommands exist (their
 // --help too) and refuse to run.
-#include "Diagnostic.h"
-#include "ExitCode.h"
-#include "Provisioning.h"
+#include "cli/Diagnostic.h"
+#include "cli/ExitCode.h"
+#include "cli/Provisioning.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PosixCalls.h"
+#include "device/posix/PosixCalls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "PosixLineSettings.h"
+#include "device/posix/PosixLineSettings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <termios.h>
 
-#include "SerialOs.h"
+#include "device/SerialOs.h"
 
 // The fields termios knows; the others keep what state held.
 void ReadLineSettings(const termios& tio, CommState& state);

@@ -1,4 +1,4 @@
-#include "PosixPortOpen.h"
+#include "device/posix/PosixPortOpen.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "PortTarget.h"
+#include "platform/posix/PortTarget.h"
 
 namespace {
 

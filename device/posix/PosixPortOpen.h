@@ -14,9 +14,9 @@
 
 #include <string>
 
-#include "PortHolder.h"
-#include "PosixCalls.h"
-#include "UucpLock.h"
+#include "device/posix/PortHolder.h"
+#include "device/posix/PosixCalls.h"
+#include "device/posix/UucpLock.h"
 
 struct SOpenedPort {
     int fd = -1;

@@ -1,48 +1,41 @@
 // The serial backend for Linux and other POSIX systems: ttys and ptys
 // through termios, with Windows semantics where the link relies on them
-// (exclusive open, time-outs, the whole buffer written).
+// (exclusive open, the whole buffer written, reads that return at once).
+// One thread uses a backend at a time, as the serial link does.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <map>
-#include <mutex>
 
-#include "PortHolder.h"
-#include "PosixCalls.h"
-#include "PosixLineSettings.h"
-#include "PosixPortOpen.h"
-#include "SerialOs.h"
-#include "UucpLock.h"
+#include "device/posix/PortHolder.h"
+#include "device/posix/PosixCalls.h"
+#include "device/posix/PosixLineSettings.h"
+#include "device/posix/PosixPortOpen.h"
+#include "device/SerialOs.h"
+#include "device/posix/UucpLock.h"
 
 namespace {
 
-thread_local DWORD t_lastError = 0;
 thread_local SPortHolder t_lastHolder;
 
+// The thread's errno is this backend's last error, as GetLastError is on
+// Windows: every failure leaves its code there, including those that have
+// no failed system call behind them (settings the driver did not keep).
 bool Fail(int error)
 {
-    t_lastError = static_cast<DWORD>(error);
+    errno = error;
     return false;
 }
-
-using Clock = std::chrono::steady_clock;
 
 long long MonotonicNs()
 {
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
-
-int MillisUntil(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() < 0 ? 0 : static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30));
 }
 
 class PosixSerialOs final : public ISerialOs {
@@ -60,7 +53,6 @@ public:
             Fail(error);
             return INVALID_HANDLE_VALUE;
         }
-        std::lock_guard lock(m_mutex);
         PortRecord& record = m_ports[opened.fd];
         record = PortRecord{};
         record.exclusiveSetHere = opened.exclusiveSetHere;
@@ -96,7 +88,6 @@ public:
 
     bool GetTimeouts(HANDLE port, CommTimeouts& timeouts) override
     {
-        std::lock_guard lock(m_mutex);
         auto it = m_ports.find(port);
         if (it == m_ports.end())
             return Fail(EBADF);
@@ -106,7 +97,6 @@ public:
 
     bool SetTimeouts(HANDLE port, const CommTimeouts& timeouts) override
     {
-        std::lock_guard lock(m_mutex);
         auto it = m_ports.find(port);
         if (it == m_ports.end())
             return Fail(EBADF);
@@ -137,34 +127,25 @@ public:
         return true;
     }
 
+    // Reads return at once with whatever has arrived: the only read
+    // time-outs the serial link sets (interval MAXDWORD, both totals 0).
+    // Any other time-outs are refused (EINVAL), never half kept.
     bool ReadPort(HANDLE port, void* buffer, DWORD size, DWORD& received) override
     {
         received = 0;
         CommTimeouts timeouts;
         if (!GetTimeouts(port, timeouts))
             return false;
-        char* bytes = static_cast<char*>(buffer);
+        if (timeouts.ReadIntervalTimeout != MAXDWORD || timeouts.ReadTotalTimeoutMultiplier != 0 ||
+            timeouts.ReadTotalTimeoutConstant != 0)
+            return Fail(EINVAL);
 
-        // Interval MAXDWORD with both totals 0: whatever has arrived, at once.
-        const bool immediate = timeouts.ReadIntervalTimeout == MAXDWORD &&
-                               timeouts.ReadTotalTimeoutMultiplier == 0 &&
-                               timeouts.ReadTotalTimeoutConstant == 0;
-        const unsigned long long totalMs =
-            static_cast<unsigned long long>(timeouts.ReadTotalTimeoutMultiplier) * size +
-            timeouts.ReadTotalTimeoutConstant;
-        const bool hasTotal = !immediate && totalMs > 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(hasTotal ? totalMs : 0);
-        const bool hasInterval =
-            timeouts.ReadIntervalTimeout != 0 && timeouts.ReadIntervalTimeout != MAXDWORD;
-
-        while (received < size) {
-            const ssize_t n = m_sys.read(port, bytes + received, size - received);
+        while (size > 0) {
+            const ssize_t n = m_sys.read(port, buffer, size);
             if (n > 0) {
-                received += static_cast<DWORD>(n);
                 // One read hands over everything the driver holds.
-                if (immediate)
-                    return true;
-                continue;
+                received = static_cast<DWORD>(n);
+                return true;
             }
             if (n < 0 && errno == EINTR)
                 continue;
@@ -175,21 +156,7 @@ public:
             // reads 0 bytes, which must not pass for a quiet terminal.
             if (HungUp(port))
                 return Fail(EIO);
-            if (immediate)
-                return true;
-            int waitMs = hasTotal ? MillisUntil(deadline) : -1;
-            if (hasInterval && received > 0) {
-                const int interval = static_cast<int>(std::min<DWORD>(timeouts.ReadIntervalTimeout, 1u << 30));
-                waitMs = waitMs < 0 ? interval : std::min(waitMs, interval);
-            }
-            if (hasTotal && waitMs == 0)
-                return true;
-            pollfd p{port, POLLIN, 0};
-            const int ready = m_sys.poll(&p, 1, waitMs);
-            if (ready < 0 && errno != EINTR)
-                return Fail(errno);
-            if (ready == 0)
-                return true;
+            break;
         }
         return true;
     }
@@ -197,12 +164,9 @@ public:
     void ClosePort(HANDLE port) override
     {
         PortRecord record;
-        {
-            std::lock_guard lock(m_mutex);
-            if (auto it = m_ports.find(port); it != m_ports.end()) {
-                record = std::move(it->second);
-                m_ports.erase(it);
-            }
+        if (auto it = m_ports.find(port); it != m_ports.end()) {
+            record = std::move(it->second);
+            m_ports.erase(it);
         }
         // The exclusive flag belongs to the tty, not to this descriptor: it
         // would keep others out after the close. Cleared only where this
@@ -229,7 +193,9 @@ public:
         }
     }
 
-    DWORD LastError() override { return t_lastError; }
+    // The thread's errno: the code of the backend's last failure, or of a
+    // failed system call the caller made after it.
+    DWORD LastError() override { return static_cast<DWORD>(errno); }
 
     std::string ErrorText(DWORD code) override
     {
@@ -270,7 +236,6 @@ private:
 
     PosixCalls& m_sys;
     const std::string m_lockDirectory;
-    std::mutex m_mutex;
     std::map<HANDLE, PortRecord> m_ports;
 };
 

@@ -1,4 +1,4 @@
-#include "UucpLock.h"
+#include "device/posix/UucpLock.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace {
 

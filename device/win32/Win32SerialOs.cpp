@@ -2,7 +2,7 @@
 // system, called as the serial link has always called them.
 #include <string>
 
-#include "SerialOs.h"
+#include "device/SerialOs.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
-#include "PosixFailureFacts.h"
-#include "PosixPortOpen.h"
-#include "SerialOs.h"
+#include "frontend/posix/PosixFailureFacts.h"
+#include "device/posix/PosixPortOpen.h"
+#include "device/SerialOs.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "CodePage.h"
-#include "GbkText.h"
+#include "frontend/CodePage.h"
+#include "ports/posix/GbkText.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "FailureReason.h"
-#include "Utf16.h"
+#include "frontend/FailureReason.h"
+#include "frontend/win32/Utf16.h"
 
 namespace {
 

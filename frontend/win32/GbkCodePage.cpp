@@ -1,18 +1,14 @@
-#include "GbkCodePage.h"
+#include "frontend/win32/GbkCodePage.h"
 
 #include <windows.h>
 
-#include "Utf16.h"
+#include "frontend/win32/Utf16.h"
+#include "platform/CodePage936.h"
 
 namespace {
 
 constexpr UINT kGbk = 936;
 constexpr wchar_t kReplacement = L'\uFFFD';
-
-bool IsLeadByte(unsigned char byte)
-{
-    return byte >= 0x81 && byte <= 0xFE;
-}
 
 // One character of 936 (one or two bytes), or nothing when the bytes form
 // none.
@@ -59,11 +55,11 @@ std::string CGbkCodePage::Decode(const std::string& bytes) const
         if (byte < 0x80) {
             wide.push_back(static_cast<wchar_t>(byte));
             ++i;
-        } else if (IsLeadByte(byte) && i + 1 < bytes.size() &&
+        } else if (IsGbkLeadByte(byte) && i + 1 < bytes.size() &&
                    DecodeCharacter(bytes.data() + i, 2, wide)) {
             i += 2;
         } else {
-            if (IsLeadByte(byte) || !DecodeCharacter(bytes.data() + i, 1, wide))
+            if (IsGbkLeadByte(byte) || !DecodeCharacter(bytes.data() + i, 1, wide))
                 wide.push_back(kReplacement);
             ++i;
         }

@@ -2,7 +2,7 @@
 // the machine's ANSI code page is.
 #pragma once
 
-#include "CodePage.h"
+#include "frontend/CodePage.h"
 
 class CGbkCodePage final : public ICodePage {
 public:

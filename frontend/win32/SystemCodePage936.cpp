@@ -1,5 +1,5 @@
-#include "CodePage.h"
-#include "GbkCodePage.h"
+#include "frontend/CodePage.h"
+#include "frontend/win32/GbkCodePage.h"
 
 const ICodePage& SystemCodePage936()
 {

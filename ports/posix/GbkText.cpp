@@ -1,9 +1,11 @@
-#include "GbkText.h"
+#include "ports/posix/GbkText.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <vector>
+
+#include "platform/CodePage936.h"
 
 namespace {
 
@@ -54,16 +56,6 @@ bool IsAscii(std::string_view text)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
     return true;
-}
-
-bool IsGbkLead(unsigned char byte)
-{
-    return byte >= 0x81 && byte <= 0xFE;
-}
-
-bool IsGbkTrail(unsigned char byte)
-{
-    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
 }
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
@@ -120,8 +112,8 @@ std::string DecodeGbk(std::string_view bytes)
     const CIconv converter("UTF-8", "GBK");
     const auto replace = [](const char* at, std::size_t left, std::string& stand) -> std::size_t {
         stand = kReplacementUtf8;
-        const bool pair = left >= 2 && IsGbkLead(static_cast<unsigned char>(at[0])) &&
-                          IsGbkTrail(static_cast<unsigned char>(at[1]));
+        const bool pair = left >= 2 && IsGbkLeadByte(static_cast<unsigned char>(at[0])) &&
+                          IsGbkTrailByte(static_cast<unsigned char>(at[1]));
         return pair ? 2 : 1;
     };
     if (!converter.IsOpen()) {

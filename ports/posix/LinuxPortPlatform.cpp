@@ -1,7 +1,7 @@
-#include "LinuxPortPlatform.h"
+#include "ports/posix/LinuxPortPlatform.h"
 
-#include "ComPortNames.h"
-#include "SysfsSerialScan.h"
+#include "platform/posix/ComPortNames.h"
+#include "ports/posix/SysfsSerialScan.h"
 
 CLinuxPortPlatform::CLinuxPortPlatform(std::string sysfsRoot, std::string devRoot)
     : m_strSysfsRoot(std::move(sysfsRoot)), m_strDevRoot(std::move(devRoot))

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "DeviceRecordSets.h"
-#include "PortPlatform.h"
+#include "ports/DeviceRecordSets.h"
+#include "ports/PortPlatform.h"
 
 class CLinuxPortPlatform : public IPortPlatform {
 public:

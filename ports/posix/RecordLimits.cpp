@@ -1,17 +1,17 @@
-#include "RecordLimits.h"
+#include "ports/posix/RecordLimits.h"
 
 #include <cstddef>
 
-#include "PortBranches.h"
+#include "platform/CodePage936.h"
+#include "ports/PortBranches.h"
 
 namespace {
 
-// GBK: a byte from 0x81 to 0xFE leads a two-byte character; any other byte
-// is a character of its own.
+// The bytes of the GBK character at `at`; a lead byte at the very end
+// stands alone.
 std::size_t CharacterLength(const std::string& text, std::size_t at)
 {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    return (byte >= 0x81 && byte <= 0xFE && at + 1 < text.size()) ? 2 : 1;
+    return (IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) ? 2 : 1;
 }
 
 }  // namespace

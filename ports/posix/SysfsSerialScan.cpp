@@ -1,4 +1,4 @@
-#include "SysfsSerialScan.h"
+#include "ports/posix/SysfsSerialScan.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,12 +15,12 @@
 #include <optional>
 #include <string_view>
 
-#include "ComPortNames.h"
-#include "GbkText.h"
-#include "LinkDirectory.h"
-#include "PortLinks.h"
-#include "RecordLimits.h"
-#include "UniqueFd.h"
+#include "platform/posix/ComPortNames.h"
+#include "ports/posix/GbkText.h"
+#include "platform/posix/LinkDirectory.h"
+#include "platform/posix/PortLinks.h"
+#include "ports/posix/RecordLimits.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace fs = std::filesystem;
 

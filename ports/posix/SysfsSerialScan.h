@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DeviceRecordSets.h"
+#include "ports/DeviceRecordSets.h"
 
 // sysfsRoot and devRoot are "/sys" and "/dev" on a running system; tests
 // pass fixture trees. linkDirectory is read only when it is safe (owned by

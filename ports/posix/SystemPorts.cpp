@@ -1,6 +1,6 @@
-#include "SerialPortInfo.h"
+#include "ports/SerialPortInfo.h"
 
-#include "LinuxPortPlatform.h"
+#include "ports/posix/LinuxPortPlatform.h"
 
 void CollectSerialPorts(SerInfoArray& ports)
 {

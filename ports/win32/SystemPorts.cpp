@@ -1,6 +1,6 @@
-#include "SerialPortInfo.h"
+#include "ports/SerialPortInfo.h"
 
-#include "Win32PortPlatform.h"
+#include "ports/win32/Win32PortPlatform.h"
 
 void CollectSerialPorts(SerInfoArray& ports)
 {

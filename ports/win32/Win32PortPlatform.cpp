@@ -1,4 +1,4 @@
-#include "Win32PortPlatform.h"
+#include "ports/win32/Win32PortPlatform.h"
 
 // GetVersionExA is marked deprecated in newer SDKs; discovery chooses its
 // way by the major version it reports, so it is called all the same.

@@ -2,7 +2,7 @@
 // the same name, made with the caller's arguments.
 #pragma once
 
-#include "PortPlatform.h"
+#include "ports/PortPlatform.h"
 
 class CWin32PortPlatform final : public IPortPlatform {
 public:

@@ -1,4 +1,4 @@
-#include "ClientWatch.h"
+#include "sim/posix/ClientWatch.h"
 
 #include <fcntl.h>
 #include <sys/inotify.h>

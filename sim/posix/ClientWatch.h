@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 class ClientWatch {
 public:

@@ -1,4 +1,4 @@
-#include "DeviceUsers.h"
+#include "sim/posix/DeviceUsers.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,12 +1,12 @@
-#include "PortLinkClaim.h"
+#include "sim/posix/PortLinkClaim.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "ComPortNames.h"
-#include "SimOptions.h"
-#include "SystemError.h"
+#include "platform/posix/ComPortNames.h"
+#include "sim/SimOptions.h"
+#include "sim/posix/SystemError.h"
 
 PortLinkClaim::PortLinkClaim(int directoryFd, std::string directory, std::optional<unsigned> wanted,
                              std::string devRoot)

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "PortLinks.h"
+#include "platform/posix/PortLinks.h"
 
 class PortLinkClaim {
 public:

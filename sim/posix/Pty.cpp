@@ -1,4 +1,4 @@
-#include "Pty.h"
+#include "sim/posix/Pty.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "DeviceUsers.h"
-#include "SystemError.h"
+#include "sim/posix/DeviceUsers.h"
+#include "sim/posix/SystemError.h"
 
 namespace {
 

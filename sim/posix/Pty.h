@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 class Pty {
 public:

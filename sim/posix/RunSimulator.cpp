@@ -1,4 +1,4 @@
-#include "RunSimulator.h"
+#include "sim/posix/RunSimulator.h"
 
 #include <poll.h>
 
@@ -10,18 +10,19 @@
 #include <memory>
 #include <optional>
 
-#include "ClientWatch.h"
-#include "ComPortNames.h"
-#include "FaultPlan.h"
-#include "LinkDirectory.h"
-#include "PortLinkClaim.h"
-#include "Pty.h"
-#include "ReplySchedule.h"
-#include "Responder.h"
-#include "Server.h"
-#include "StopSignals.h"
-#include "SystemError.h"
-#include "WireLogFile.h"
+#include "sim/posix/ClientWatch.h"
+#include "platform/posix/ComPortNames.h"
+#include "sim/FaultPlan.h"
+#include "sim/ReadyLine.h"
+#include "platform/posix/LinkDirectory.h"
+#include "sim/posix/PortLinkClaim.h"
+#include "sim/posix/Pty.h"
+#include "sim/ReplySchedule.h"
+#include "sim/Responder.h"
+#include "sim/posix/Server.h"
+#include "sim/posix/StopSignals.h"
+#include "sim/posix/SystemError.h"
+#include "sim/posix/WireLogFile.h"
 
 namespace {
 
@@ -108,8 +109,7 @@ int RunSimulator(const SimOptions& options)
                                    options.wireTiming ? ReplySchedule::kWireBytesPerSecond : 0);
 
             if (first) {
-                std::printf("vadire-terminal-sim: COM%u on %s\n", claim.ComNumber(),
-                            pty.SlavePath().c_str());
+                std::fputs(FormatReadyLine({claim.ComNumber(), pty.SlavePath()}).c_str(), stdout);
                 std::fflush(stdout);
             } else {
                 std::fprintf(stderr, "vadire-terminal-sim: COM%u is back on %s\n",

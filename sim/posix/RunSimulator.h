@@ -3,6 +3,6 @@
 // SimError with a message for the user.
 #pragma once
 
-#include "SimOptions.h"
+#include "sim/SimOptions.h"
 
 int RunSimulator(const SimOptions& options);

@@ -1,4 +1,4 @@
-#include "Server.h"
+#include "sim/posix/Server.h"
 
 #include <poll.h>
 
@@ -8,8 +8,8 @@
 #include <optional>
 #include <thread>
 
-#include "SystemError.h"
-#include "WireLogFormat.h"
+#include "sim/posix/SystemError.h"
+#include "sim/WireLogFormat.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // the fault cuts the line.
 #pragma once
 
-#include "ClientWatch.h"
-#include "FaultPlan.h"
-#include "LineAssembler.h"
-#include "Pty.h"
-#include "ReplySchedule.h"
-#include "Responder.h"
-#include "StopSignals.h"
-#include "WireLogFile.h"
+#include "sim/posix/ClientWatch.h"
+#include "sim/FaultPlan.h"
+#include "sim/LineAssembler.h"
+#include "sim/posix/Pty.h"
+#include "sim/ReplySchedule.h"
+#include "sim/Responder.h"
+#include "sim/posix/StopSignals.h"
+#include "sim/posix/WireLogFile.h"
 
 class Server {
 public:

@@ -1,4 +1,4 @@
-#include "StopSignals.h"
+#include "sim/posix/StopSignals.h"
 
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "SystemError.h"
+#include "sim/posix/SystemError.h"
 
 StopSignals::StopSignals()
 {

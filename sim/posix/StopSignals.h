@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 class StopSignals {
 public:

@@ -1,4 +1,4 @@
-#include "SystemError.h"
+#include "sim/posix/SystemError.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "WireLogFile.h"
+#include "sim/posix/WireLogFile.h"
 
 #include <fcntl.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "SystemError.h"
+#include "sim/posix/SystemError.h"
 
 WireLogFile::WireLogFile(const std::string& path) : m_path(path)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 class WireLogFile {
 public:

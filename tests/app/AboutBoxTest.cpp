@@ -7,11 +7,11 @@
 #include <QtTest>
 #include <functional>
 
-#include "AboutDlg.h"
-#include "DialogPlatform.h"
-#include "Resource.h"
-#include "TempDir.h"
-#include "TessorDeployToolDlg.h"
+#include "app/qt/AboutDlg.h"
+#include "platform/DialogPlatform.h"
+#include "ui/Resource.h"
+#include "tests/support/TempDir.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "SimulatorProcess.h"
-#include "TempDir.h"
-#include "XvfbSession.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/app/XvfbSession.h"
 
 namespace {
 

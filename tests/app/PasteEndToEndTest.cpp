@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "SimulatorProcess.h"
-#include "TempDir.h"
-#include "XvfbSession.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/app/XvfbSession.h"
 
 namespace {
 
@@ -41,6 +41,16 @@ copy_to() {
   echo "nothing was copied"; exit 1
 }
 visible_box() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1; }
+# xclip takes the selection in a process of its own after the command has
+# returned; a paste before that would bring the previous owner's text.
+offer() {
+  xclip -selection "$1" -i "$paste" 2>/dev/null
+  for _ in $(seq 100); do
+    xclip -o -selection "$1" 2>/dev/null | cmp -s - "$paste" && return 0
+    sleep 0.1
+  done
+  echo "xclip did not take the $1 selection"; exit 1
+}
 
 xdotool type --delay 40 "$port"          # the focus starts in the port list
 case "$field" in
@@ -48,12 +58,12 @@ case "$field" in
   mac) x=120 y=67; click 20 66 ;;        # MAC地址
 esac
 if [ "$how" = middle ]; then
-  xclip -selection primary -i "$paste" 2>/dev/null
+  offer primary
   click $x $y 2
 else
   click $x $y
   xdotool key ctrl+a
-  xclip -selection clipboard -i "$paste" 2>/dev/null
+  offer clipboard
   xdotool key ctrl+v
 fi
 click 263 13                             # 写入

@@ -1,4 +1,4 @@
-#include "XvfbSession.h"
+#include "tests/app/XvfbSession.h"
 
 #include <sys/wait.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 // The programs a session needs, or an empty text when all are on PATH;
 // otherwise which are missing, for a skip message.

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "CliFixture.h"
+#include "tests/cli/CliFixture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "CliProcess.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 // Waits (at most five seconds) until condition holds.
 inline bool WaitFor(const std::function<bool()>& condition)

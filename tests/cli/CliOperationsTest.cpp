@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "CliFixture.h"
-#include "CommandTableRows.h"
+#include "tests/cli/CliFixture.h"
+#include "tests/support/CommandTableRows.h"
 
 namespace {
 

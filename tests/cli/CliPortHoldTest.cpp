@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "CliFixture.h"
-#include "HolderProcess.h"
-#include "LiveLink.h"
-#include "PtyPair.h"
+#include "tests/cli/CliFixture.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/LiveLink.h"
+#include "tests/support/PtyPair.h"
 
 namespace {
 

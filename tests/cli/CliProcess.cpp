@@ -1,4 +1,4 @@
-#include "CliProcess.h"
+#include "tests/cli/CliProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,20 +11,39 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "HolderProcess.h"
+#include "tests/support/HolderProcess.h"
+
+namespace {
+
+// Both ends of a new pipe, closed on exec.
+void OpenPipe(UniqueFd& readEnd, UniqueFd& writeEnd)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2 failed");
+    readEnd.Reset(ends[0]);
+    writeEnd.Reset(ends[1]);
+}
+
+}  // namespace
 
 CliProcess::CliProcess(const SCliLaunch& launch)
 {
-    int out[2];
-    int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe2 failed");
-    int slave = -1;
+    UniqueFd outWrite;
+    UniqueFd errRead;
+    UniqueFd errWrite;
+    OpenPipe(m_out, outWrite);
+    OpenPipe(errRead, errWrite);
+    UniqueFd slave;
     if (launch.stdinTerminal || launch.stderrTerminal) {
-        if (::openpty(&m_ptyMaster, &slave, nullptr, nullptr, nullptr) != 0)
+        int master = -1;
+        int slaveFd = -1;
+        if (::openpty(&master, &slaveFd, nullptr, nullptr, nullptr) != 0)
             throw std::runtime_error("openpty failed");
-        ::fcntl(m_ptyMaster, F_SETFD, FD_CLOEXEC);
-        ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+        m_ptyMaster.Reset(master);
+        slave.Reset(slaveFd);
+        ::fcntl(master, F_SETFD, FD_CLOEXEC);
+        ::fcntl(slaveFd, F_SETFD, FD_CLOEXEC);
     }
 
     std::vector<std::string> args{VADIRE_CLI_PATH};
@@ -40,14 +59,14 @@ CliProcess::CliProcess(const SCliLaunch& launch)
     if (m_pid == 0) {
         if (launch.stdinTerminal) {
             ::setsid();
-            ::ioctl(slave, TIOCSCTTY, 0);
-            ::dup2(slave, STDIN_FILENO);
+            ::ioctl(slave.Get(), TIOCSCTTY, 0);
+            ::dup2(slave.Get(), STDIN_FILENO);
         } else {
             const int null = ::open("/dev/null", O_RDONLY);
             ::dup2(null, STDIN_FILENO);
         }
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(launch.stderrTerminal ? slave : err[1], STDERR_FILENO);
+        ::dup2(outWrite.Get(), STDOUT_FILENO);
+        ::dup2(launch.stderrTerminal ? slave.Get() : errWrite.Get(), STDERR_FILENO);
         for (const std::string& setting : launch.env)
             ::putenv(const_cast<char*>(setting.c_str()));
         if (launch.asNobody && BecomeNobody() != 0)
@@ -55,18 +74,11 @@ CliProcess::CliProcess(const SCliLaunch& launch)
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    ::close(out[1]);
-    ::close(err[1]);
-    m_out = out[0];
-    m_err = err[0];
-    if (slave >= 0)
-        ::close(slave);
-    if (launch.stderrTerminal) {
-        ::close(m_err);
-        m_err = ::dup(m_ptyMaster);
-    }
+    // The child's ends close as this returns; stderr read back from the
+    // terminal comes through a second descriptor of its master.
+    m_err = launch.stderrTerminal ? UniqueFd(::dup(m_ptyMaster.Get())) : std::move(errRead);
     if (launch.stdinTerminal && !launch.typed.empty())
-        (void)!::write(m_ptyMaster, launch.typed.data(), launch.typed.size());
+        (void)!::write(m_ptyMaster.Get(), launch.typed.data(), launch.typed.size());
 }
 
 CliProcess::~CliProcess()
@@ -75,9 +87,6 @@ CliProcess::~CliProcess()
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
     }
-    for (const int fd : {m_out, m_err, m_ptyMaster})
-        if (fd >= 0)
-            ::close(fd);
 }
 
 void CliProcess::Signal(int signal)
@@ -87,7 +96,7 @@ void CliProcess::Signal(int signal)
 
 void CliProcess::Drain(int timeoutMs)
 {
-    pollfd fds[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+    pollfd fds[2] = {{m_out.Get(), POLLIN, 0}, {m_err.Get(), POLLIN, 0}};
     if (::poll(fds, 2, timeoutMs) <= 0)
         return;
     std::string* sinks[2] = {&m_result.out, &m_result.err};
@@ -114,7 +123,7 @@ std::string CliProcess::ErrSoFar(int waitMs)
 
 void CliProcess::Type(const std::string& text)
 {
-    if (m_ptyMaster < 0 || ::write(m_ptyMaster, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    if (!m_ptyMaster || ::write(m_ptyMaster.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         throw std::runtime_error("cannot type at the program's terminal");
 }
 

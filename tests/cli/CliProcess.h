@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/UniqueFd.h"
+
 struct SCliResult {
     int exitCode = -1;  // -1: ended by a signal (see signal)
     int signal = 0;
@@ -25,7 +27,6 @@ struct SCliLaunch {
     // Run as nobody/nogroup without supplementary groups.
     bool asNobody = false;
     std::vector<std::string> env;  // NAME=VALUE set for the program
-
 };
 
 class CliProcess {
@@ -48,9 +49,9 @@ private:
     void Drain(int timeoutMs);
 
     pid_t m_pid = -1;
-    int m_out = -1;
-    int m_err = -1;
-    int m_ptyMaster = -1;
+    UniqueFd m_out;
+    UniqueFd m_err;
+    UniqueFd m_ptyMaster;
     SCliResult m_result;
     bool m_done = false;
 };

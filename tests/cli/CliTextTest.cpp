@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "CodePage.h"
-#include "PortArgument.h"
-#include "ReplyText.h"
-#include "Request.h"
+#include "frontend/CodePage.h"
+#include "cli/PortArgument.h"
+#include "cli/ReplyText.h"
+#include "cli/Request.h"
 
 namespace {
 

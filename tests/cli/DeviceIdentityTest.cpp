@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DeviceIdentity.h"
-#include "SysfsFixture.h"
-#include "TempDir.h"
+#include "cli/posix/DeviceIdentity.h"
+#include "tests/fakes/ports/SysfsFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Batch plan files: RFC 4180 CSV in UTF-8, and the rows they hold.
 #include <gtest/gtest.h>
 
-#include "BatchPlan.h"
-#include "Csv.h"
+#include "cli/BatchPlan.h"
+#include "cli/Csv.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // a formula, with replies that keep every byte.
 #include <nlohmann/json.hpp>
 
-#include "ProvisionFixture.h"
-#include "StoredText.h"
+#include "tests/cli/ProvisionFixture.h"
+#include "ledger/StoredText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ProvisionFixture.h"
+#include "tests/cli/ProvisionFixture.h"
 
 std::string MacAt(unsigned offset)
 {

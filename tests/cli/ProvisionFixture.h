@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "CliFixture.h"
-#include "CliProcess.h"
-#include "LedgerFixture.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/cli/CliFixture.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 using Lines = std::vector<std::string>;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandTableRows.h"
+#include "tests/support/CommandTableRows.h"
 
 using Lines = std::vector<std::string>;
 

@@ -5,7 +5,7 @@
 // as it was.
 #include <fstream>
 
-#include "ProvisionFixture.h"
+#include "tests/cli/ProvisionFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "ProvisionFixture.h"
+#include "tests/cli/ProvisionFixture.h"
 
 namespace {
 

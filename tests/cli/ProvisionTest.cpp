@@ -7,7 +7,7 @@
 
 #include <signal.h>
 
-#include "ProvisionFixture.h"
+#include "tests/cli/ProvisionFixture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include <cerrno>
 
-#include "ComPortNames.h"
-#include "HolderProcess.h"
-#include "LinkDirectory.h"
-#include "LiveLink.h"
-#include "PortTarget.h"
-#include "TempDir.h"
+#include "platform/posix/ComPortNames.h"
+#include "tests/support/HolderProcess.h"
+#include "platform/posix/LinkDirectory.h"
+#include "tests/support/LiveLink.h"
+#include "platform/posix/PortTarget.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CountingSerialOs.h"
+#include "tests/device/CountingSerialOs.h"
 
 HANDLE CountingSerialOs::OpenPort(const char* path)
 {

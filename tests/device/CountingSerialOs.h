@@ -2,7 +2,7 @@
 // test against the simulator can tell how many exchanges a run made.
 #pragma once
 
-#include "SerialOs.h"
+#include "device/SerialOs.h"
 
 class CountingSerialOs final : public ISerialOs {
 public:

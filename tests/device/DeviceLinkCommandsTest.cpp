@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "DeviceLink.h"
-#include "FakeSerialOs.h"
+#include "device/DeviceLink.h"
+#include "tests/fakes/device/FakeSerialOs.h"
 
 namespace {
 

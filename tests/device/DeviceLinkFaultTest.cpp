@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "DeviceLink.h"
-#include "FakeSerialOs.h"
+#include "device/DeviceLink.h"
+#include "tests/fakes/device/FakeSerialOs.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 
-#include "CommandTableRows.h"
-#include "CountingSerialOs.h"
-#include "DeviceLink.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/support/CommandTableRows.h"
+#include "tests/device/CountingSerialOs.h"
+#include "device/DeviceLink.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -22,15 +22,15 @@
 #include <iterator>
 #include <memory>
 
-#include "DeviceLink.h"
-#include "HolderProcess.h"
-#include "PortHolder.h"
-#include "PosixCalls.h"
-#include "SerialException.h"
-#include "SerialPort.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
-#include "UucpLock.h"
+#include "device/DeviceLink.h"
+#include "tests/support/HolderProcess.h"
+#include "device/posix/PortHolder.h"
+#include "device/posix/PosixCalls.h"
+#include "device/SerialException.h"
+#include "device/SerialPort.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
+#include "device/posix/UucpLock.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <fstream>
 
-#include "PosixCalls.h"
-#include "PtyPair.h"
-#include "SerialException.h"
-#include "SerialOs.h"
-#include "SerialPort.h"
-#include "TempDir.h"
+#include "device/posix/PosixCalls.h"
+#include "tests/support/PtyPair.h"
+#include "device/SerialException.h"
+#include "device/SerialOs.h"
+#include "device/SerialPort.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -152,6 +152,30 @@ TEST_F(PosixSerialOsTest, RaiseSerialErrorWithZeroTakesTheLastError)
         RaiseSerialError(0);
     } catch (const CSerialException& e) {
         EXPECT_EQ(e.m_dwErrorCode, static_cast<DWORD>(ENOENT));
+    }
+}
+
+TEST_F(PosixSerialOsTest, RaiseSerialErrorWithZeroTakesTheCallerFailureAfterAnEarlierBackendOne)
+{
+    ASSERT_EQ(SystemSerialOs().OpenPort("/nonexistent/ttyY"), INVALID_HANDLE_VALUE);
+    errno = EBUSY;  // a system call of the caller's own fails after it
+    try {
+        RaiseSerialError(0);
+    } catch (const CSerialException& e) {
+        EXPECT_EQ(e.m_dwErrorCode, static_cast<DWORD>(EBUSY));
+    }
+}
+
+TEST_F(PosixSerialOsTest, AReadWithoutImmediateTimeoutsIsRefusedInsteadOfBlocking)
+{
+    CSerialPort port;
+    port.Open(pty.SlavePath().c_str());
+    char buffer[16] = {};
+    try {
+        port.Read(buffer, sizeof buffer);  // time-outs as opened: all zero
+        FAIL() << "a read with time-outs the backend does not keep went ahead";
+    } catch (const CSerialException& e) {
+        EXPECT_EQ(e.m_dwErrorCode, static_cast<DWORD>(EINVAL));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "SerialException.h"
-#include "SerialOs.h"
+#include "device/SerialException.h"
+#include "device/SerialOs.h"
 
 namespace {
 

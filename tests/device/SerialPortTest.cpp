@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "FakeSerialOs.h"
-#include "SerialException.h"
-#include "SerialPort.h"
+#include "tests/fakes/device/FakeSerialOs.h"
+#include "device/SerialException.h"
+#include "device/SerialPort.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "OperatorBench.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/faults/OperatorBench.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "OperatorBench.h"
+#include "tests/faults/OperatorBench.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ComPortNames.h"
-#include "RunOperation.h"
+#include "platform/posix/ComPortNames.h"
+#include "ui/RunOperation.h"
 
 OperatorBench::OperatorBench(const std::string& portText)
 {

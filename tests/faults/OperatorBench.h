@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceLink.h"
-#include "GbkCodePage.h"
-#include "RecordingView.h"
+#include "device/DeviceLink.h"
+#include "ui/qt/GbkCodePage.h"
+#include "tests/support/RecordingView.h"
 
 class OperatorBench {
 public:

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "ComPortNames.h"
-#include "OperatorBench.h"
-#include "PtyPair.h"
-#include "SerialPortInfo.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "platform/posix/ComPortNames.h"
+#include "tests/faults/OperatorBench.h"
+#include "tests/support/PtyPair.h"
+#include "ports/SerialPortInfo.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

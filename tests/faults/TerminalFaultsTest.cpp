@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "OperatorBench.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/faults/OperatorBench.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

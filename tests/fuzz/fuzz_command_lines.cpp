@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceLink.h"
-#include "FakeSerialOs.h"
-#include "FuzzCheck.h"
+#include "device/DeviceLink.h"
+#include "tests/fakes/device/FakeSerialOs.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 

@@ -28,15 +28,14 @@
 #include <optional>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "GbkCodePage.h"
-#include "GbkText.h"
+#include "platform/CodePage936.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "ui/qt/GbkCodePage.h"
+#include "ports/posix/GbkText.h"
 
 namespace {
 
 using fuzzcheck::Escape;
-using fuzzcheck::IsLeadByte;
-using fuzzcheck::IsTrailByte;
 
 constexpr const char* kReplacementUtf8 = "\xEF\xBF\xBD";
 
@@ -44,9 +43,9 @@ std::size_t GbkCharacterCount(const std::string& bytes)
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < bytes.size(); ++count) {
-        const bool doubleByte = IsLeadByte(static_cast<unsigned char>(bytes[i])) &&
+        const bool doubleByte = IsGbkLeadByte(static_cast<unsigned char>(bytes[i])) &&
                                 i + 1 < bytes.size() &&
-                                IsTrailByte(static_cast<unsigned char>(bytes[i + 1]));
+                                IsGbkTrailByte(static_cast<unsigned char>(bytes[i + 1]));
         i += doubleByte ? 2 : 1;
     }
     return count;

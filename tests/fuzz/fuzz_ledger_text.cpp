@@ -16,11 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "FuzzCheck.h"
-#include "ImportList.h"
-#include "LedgerExport.h"
-#include "StoredText.h"
-#include "UriRedaction.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "ledger/ImportList.h"
+#include "ledger/LedgerExport.h"
+#include "ledger/StoredText.h"
+#include "ledger/UriRedaction.h"
 
 // FUZZ_CHECK with the invariant's name and the bytes it was broken on.
 #define LEDGER_CHECK(condition, invariant, bytes) \

@@ -12,15 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "GbkCodePage.h"
-#include "RunOperation.h"
+#include "platform/CodePage936.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "ui/qt/GbkCodePage.h"
+#include "ui/RunOperation.h"
 
 namespace {
 
 using fuzzcheck::Escape;
-using fuzzcheck::IsLeadByte;
-using fuzzcheck::IsTrailByte;
 
 constexpr const char* kKey = "XP3301 A ";
 
@@ -31,9 +30,9 @@ std::size_t FindKeyOnCharacter(const std::string& bytes)
     for (std::size_t i = 0; i < bytes.size();) {
         if (bytes.compare(i, key.size(), key) == 0)
             return i;
-        const bool doubleByte = IsLeadByte(static_cast<unsigned char>(bytes[i])) &&
+        const bool doubleByte = IsGbkLeadByte(static_cast<unsigned char>(bytes[i])) &&
                                 i + 1 < bytes.size() &&
-                                IsTrailByte(static_cast<unsigned char>(bytes[i + 1]));
+                                IsGbkTrailByte(static_cast<unsigned char>(bytes[i + 1]));
         i += doubleByte ? 2 : 1;
     }
     return std::string::npos;

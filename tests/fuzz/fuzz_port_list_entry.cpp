@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "PortList.h"
+#include "platform/CodePage936.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "ui/PortList.h"
 
 namespace {
 
 using fuzzcheck::Escape;
-using fuzzcheck::IsLeadByte;
-using fuzzcheck::IsTrailByte;
 
 std::string ReferenceEntry(const std::string& name)
 {
@@ -25,9 +24,9 @@ std::string ReferenceEntry(const std::string& name)
             found = i;
             break;
         }
-        const bool doubleByte = IsLeadByte(static_cast<unsigned char>(name[i])) &&
+        const bool doubleByte = IsGbkLeadByte(static_cast<unsigned char>(name[i])) &&
                                 i + 1 < name.size() &&
-                                IsTrailByte(static_cast<unsigned char>(name[i + 1]));
+                                IsGbkTrailByte(static_cast<unsigned char>(name[i + 1]));
         i += doubleByte ? 2 : 1;
     }
     const std::size_t start = found == std::string::npos ? 3 : found + 4;

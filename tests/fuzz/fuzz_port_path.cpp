@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "ComPortNames.h"
-#include "DeviceLink.h"
-#include "FuzzCheck.h"
+#include "platform/posix/ComPortNames.h"
+#include "device/DeviceLink.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 

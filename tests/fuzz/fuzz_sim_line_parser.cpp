@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "LineAssembler.h"
-#include "TerminalModel.h"
-#include "ValueSyntax.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "sim/LineAssembler.h"
+#include "sim/TerminalModel.h"
+#include "sim/ValueSyntax.h"
 
 namespace {
 

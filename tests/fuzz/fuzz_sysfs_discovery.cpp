@@ -28,14 +28,14 @@
 #include <string>
 #include <vector>
 
-#include "ComPortNames.h"
-#include "FuzzCheck.h"
-#include "LinkDirectory.h"
-#include "LinuxPortPlatform.h"
-#include "PortLinks.h"
-#include "PortList.h"
-#include "SerialPortInfo.h"
-#include "SysfsFixture.h"
+#include "platform/posix/ComPortNames.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "platform/posix/LinkDirectory.h"
+#include "ports/posix/LinuxPortPlatform.h"
+#include "platform/posix/PortLinks.h"
+#include "ui/PortList.h"
+#include "ports/SerialPortInfo.h"
+#include "tests/fakes/ports/SysfsFixture.h"
 
 namespace fs = std::filesystem;
 

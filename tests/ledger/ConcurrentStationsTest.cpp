@@ -1,8 +1,8 @@
 // Four stations on one ledger at once, each a process with its own
 // connection, reserving from one pool until it is empty: every address
 // handed out once, and every one accounted for.
-#include "LedgerFixture.h"
-#include "Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "ledger/Station.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

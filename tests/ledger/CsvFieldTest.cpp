@@ -1,4 +1,4 @@
-#include "LedgerExport.h"
+#include "ledger/LedgerExport.h"
 
 #include <gtest/gtest.h>
 

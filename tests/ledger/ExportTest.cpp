@@ -1,9 +1,9 @@
 // ledger export: what goes into a spreadsheet cannot run there, and every
 // reply byte comes out as it went in.
-#include "LedgerExport.h"
-#include "LedgerFixture.h"
-#include "StoredText.h"
-#include "Station.h"
+#include "ledger/LedgerExport.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "ledger/StoredText.h"
+#include "ledger/Station.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>

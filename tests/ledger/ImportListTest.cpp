@@ -1,4 +1,4 @@
-#include "ImportList.h"
+#include "ledger/ImportList.h"
 
 #include <gmock/gmock.h>
 

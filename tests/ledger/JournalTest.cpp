@@ -1,8 +1,8 @@
 // The ledger lost between a reservation and its outcome (the server down,
 // the file gone): the outcome is kept in the local journal and written into
 // the ledger by the next open, once, even if that replay runs twice.
-#include "LedgerFixture.h"
-#include "Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "ledger/Station.h"
 
 #include <gmock/gmock.h>
 

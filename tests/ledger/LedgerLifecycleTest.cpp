@@ -1,8 +1,8 @@
 // Creating and opening a ledger: created on purpose, never by accident,
 // and never over something that is not a ledger of this version.
-#include "LedgerFixture.h"
-#include "SqlConnection.h"
-#include "Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "ledger/SqlConnection.h"
+#include "ledger/Station.h"
 
 #include <gmock/gmock.h>
 

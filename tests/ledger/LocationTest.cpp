@@ -1,6 +1,6 @@
 // Where the ledger is, and that its password never shows.
-#include "LedgerLocation.h"
-#include "UriRedaction.h"
+#include "ledger/LedgerLocation.h"
+#include "ledger/UriRedaction.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "MacAddress.h"
+#include "ledger/MacAddress.h"
 
 #include <gtest/gtest.h>
 

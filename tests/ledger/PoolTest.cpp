@@ -1,5 +1,5 @@
 // pool add: ranges a terminal can use, apart from every other pool.
-#include "LedgerFixture.h"
+#include "tests/ledger/support/LedgerFixture.h"
 
 namespace {
 

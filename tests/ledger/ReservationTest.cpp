@@ -1,8 +1,8 @@
 // Handing out addresses: the lowest never used, each once, whatever became
 // of it; and the outcomes counted per pool.
-#include "ImportList.h"
-#include "LedgerFixture.h"
-#include "Station.h"
+#include "ledger/ImportList.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "ledger/Station.h"
 
 #include <gmock/gmock.h>
 

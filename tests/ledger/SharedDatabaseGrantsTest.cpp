@@ -1,8 +1,8 @@
 // The README's SQL for a shared PostgreSQL ledger, run as written: a
 // station's role does everything a station does, and cannot delete.
-#include "LedgerFixture.h"
-#include "PostgresConnection.h"
-#include "Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
+#include "ledger/PostgresConnection.h"
+#include "ledger/Station.h"
 
 #include <fstream>
 #include <sstream>

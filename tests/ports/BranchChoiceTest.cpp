@@ -1,5 +1,5 @@
 // The system version alone picks one of the three ways of finding ports.
-#include "FakePlatformTest.h"
+#include "tests/ports/FakePlatformTest.h"
 
 namespace {
 

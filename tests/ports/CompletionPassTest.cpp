@@ -1,6 +1,6 @@
 // The pass after every branch: missing display names and descriptions are
 // filled in, nothing else changes.
-#include "FakePlatformTest.h"
+#include "tests/ports/FakePlatformTest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Ports from the device-installation interface: which devices are listed,
 // what their records hold, and the limits of the fixed buffers.
-#include "FakePlatformTest.h"
+#include "tests/ports/FakePlatformTest.h"
 
 #include <optional>
 

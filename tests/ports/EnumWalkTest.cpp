@@ -1,5 +1,5 @@
 // Ports from the registry tree HKLM\Enum (enumerator, device, instance keys).
-#include "FakePlatformTest.h"
+#include "tests/ports/FakePlatformTest.h"
 
 namespace {
 

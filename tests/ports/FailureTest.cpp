@@ -1,7 +1,7 @@
 // Every failure: its exact message, the records appended before it kept,
 // records of an earlier call gone, and (checked after each test) every set
 // and key released.
-#include "FakePlatformTest.h"
+#include "tests/ports/FakePlatformTest.h"
 
 #include <functional>
 #include <vector>
@@ -73,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"InterfaceEnumerationAfterFirstPort",
                    [](CFakePortPlatform& p) {
                        TwoDevices(p);
-                       p.FailCall(PortCall::SetupDiEnumDeviceInterfaces, ERROR_INVALID_HANDLE, 1);
+                       p.FailCall(PortCall::SetupDiEnumDeviceInterfaces, ERROR_INVALID_HANDLE, 2);
                    },
                    "SetupDiEnumDeviceInterfaces failed. (err=6)", {"\\\\?\\first"}},
         FailureRow{"InterfaceDetailAfterFirstPort",
                    [](CFakePortPlatform& p) {
                        TwoDevices(p);
-                       p.FailCall(PortCall::SetupDiGetDeviceInterfaceDetail, 0x3E6, 1);
+                       p.FailCall(PortCall::SetupDiGetDeviceInterfaceDetail, 0x3E6, 2);
                    },
                    "SetupDiGetDeviceInterfaceDetail failed. (err=3e6)", {"\\\\?\\first"}},
         FailureRow{"DevicePathOf257Characters",

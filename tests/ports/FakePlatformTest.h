@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "FakePortPlatform.h"
-#include "SerialPortInfo.h"
+#include "tests/fakes/ports/FakePortPlatform.h"
+#include "ports/SerialPortInfo.h"
 
 inline void PrintTo(const SSerInfo& port, std::ostream* out)
 {

@@ -1,7 +1,7 @@
 // USB strings arrive as UTF-8 and are shown as GBK text.
 #include <gtest/gtest.h>
 
-#include "GbkText.h"
+#include "ports/posix/GbkText.h"
 
 namespace {
 

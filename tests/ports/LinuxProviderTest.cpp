@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ComPortNames.h"
-#include "GbkText.h"
-#include "LinuxPortPlatform.h"
-#include "LiveLink.h"
-#include "SerialPortInfo.h"
-#include "SysfsFixture.h"
-#include "SysfsSerialScan.h"
-#include "TempDir.h"
+#include "platform/posix/ComPortNames.h"
+#include "ports/posix/GbkText.h"
+#include "ports/posix/LinuxPortPlatform.h"
+#include "tests/support/LiveLink.h"
+#include "ports/SerialPortInfo.h"
+#include "tests/fakes/ports/SysfsFixture.h"
+#include "ports/posix/SysfsSerialScan.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 

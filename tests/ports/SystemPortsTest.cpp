@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <regex>
 
-#include "ComPortNames.h"
-#include "SerialPortInfo.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "platform/posix/ComPortNames.h"
+#include "ports/SerialPortInfo.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

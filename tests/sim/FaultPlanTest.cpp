@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FaultPlan.h"
+#include "sim/FaultPlan.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LineAssembler.h"
+#include "sim/LineAssembler.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ReplySchedule.h"
+#include "sim/ReplySchedule.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SerialClient.h"
+#include "tests/sim/SerialClient.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,11 +21,11 @@ void Fail(const std::string& what)
 
 SerialClient::SerialClient(const std::string& path)
 {
-    m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0)
+    m_fd.Reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!m_fd)
         Fail("open " + path);
     termios tio{};
-    if (::tcgetattr(m_fd, &tio) != 0)
+    if (::tcgetattr(m_fd.Get(), &tio) != 0)
         Fail("tcgetattr");
     ::cfmakeraw(&tio);
     ::cfsetispeed(&tio, B9600);
@@ -34,26 +34,19 @@ SerialClient::SerialClient(const std::string& path)
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    if (::tcsetattr(m_fd, TCSANOW, &tio) != 0)
+    if (::tcsetattr(m_fd.Get(), TCSANOW, &tio) != 0)
         Fail("tcsetattr");
-}
-
-SerialClient::~SerialClient()
-{
-    Close();
 }
 
 void SerialClient::Close()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_fd.Reset();
 }
 
 void SerialClient::Send(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+        const ssize_t n = ::write(m_fd.Get(), bytes.data(), bytes.size());
         if (n < 0 && errno != EINTR && errno != EAGAIN)
             Fail("write");
         if (n > 0)
@@ -63,7 +56,7 @@ void SerialClient::Send(std::string_view bytes)
 
 void SerialClient::DiscardInput()
 {
-    if (::tcflush(m_fd, TCIFLUSH) != 0)
+    if (::tcflush(m_fd.Get(), TCIFLUSH) != 0)
         Fail("tcflush");
 }
 
@@ -74,7 +67,7 @@ bool SerialClient::WaitForHangUp(std::chrono::milliseconds limit)
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         // Only the hang-up wakes this poll; bytes that arrive do not.
-        pollfd p{m_fd, 0, 0};
+        pollfd p{m_fd.Get(), 0, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (ready > 0 && (p.revents & POLLHUP) != 0)
             return true;
@@ -95,11 +88,11 @@ std::string SerialClient::ReadUntil(std::chrono::milliseconds limit, Done done)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             break;
-        pollfd p{m_fd, POLLIN, 0};
+        pollfd p{m_fd.Get(), POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
             continue;
         char buffer[4096];
-        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_fd.Get(), buffer, sizeof buffer);
         if (n > 0)
             received.append(buffer, static_cast<std::size_t>(n));
     }

@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/UniqueFd.h"
+
 class SerialClient {
 public:
     explicit SerialClient(const std::string& path);  // throws std::runtime_error
-    ~SerialClient();
     SerialClient(const SerialClient&) = delete;
     SerialClient& operator=(const SerialClient&) = delete;
 
@@ -37,7 +38,7 @@ private:
     template <typename Done>
     std::string ReadUntil(std::chrono::milliseconds limit, Done done);
 
-    int m_fd = -1;
+    UniqueFd m_fd;
 };
 
 // One exchange as the device link makes it: open, write the line with CR LF,

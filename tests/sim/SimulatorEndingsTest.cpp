@@ -18,10 +18,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ComPortNames.h"
-#include "HolderProcess.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "platform/posix/ComPortNames.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ComPortNames.h"
-#include "SerialClient.h"
-#include "SimCommand.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "platform/posix/ComPortNames.h"
+#include "tests/sim/SerialClient.h"
+#include "tests/sim/SimCommand.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <set>
 #include <thread>
 
-#include "ComPortNames.h"
-#include "LinkDirectory.h"
-#include "LiveLink.h"
-#include "SerialClient.h"
-#include "SimCommand.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "platform/posix/ComPortNames.h"
+#include "platform/posix/LinkDirectory.h"
+#include "tests/support/LiveLink.h"
+#include "tests/sim/SerialClient.h"
+#include "tests/sim/SimCommand.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TerminalModel.h"
+#include "sim/TerminalModel.h"
 
 namespace {
 

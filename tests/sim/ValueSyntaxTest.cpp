@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ValueSyntax.h"
+#include "sim/ValueSyntax.h"
 
 namespace {
 

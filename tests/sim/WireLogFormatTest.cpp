@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "WireLogFormat.h"
+#include "sim/WireLogFormat.h"
 
 namespace {
 

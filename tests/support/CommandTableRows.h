@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DeviceLink.h"
+#include "device/DeviceLink.h"
 
 struct SCommandTableRow {
     const char* name;

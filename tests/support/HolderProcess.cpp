@@ -1,4 +1,4 @@
-#include "HolderProcess.h"
+#include "tests/support/HolderProcess.h"
 
 #include <fcntl.h>
 #include <grp.h>

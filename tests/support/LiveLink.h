@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ComPortNames.h"
-#include "LinkDirectory.h"
-#include "PortLinks.h"
+#include "platform/posix/ComPortNames.h"
+#include "platform/posix/LinkDirectory.h"
+#include "platform/posix/PortLinks.h"
 
 inline portlinks::PortLinkLease LeaseLiveLink(unsigned comNumber, const std::string& target)
 {

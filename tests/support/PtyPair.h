@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "platform/posix/UniqueFd.h"
+
 class PtyPair {
 public:
     PtyPair();
-    ~PtyPair();
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
 
-    int Master() const { return m_master; }
+    int Master() const { return m_master.Get(); }
     const std::string& SlavePath() const { return m_slavePath; }
 
     void WriteToPort(const std::string& bytes);
@@ -22,6 +23,6 @@ public:
     std::string ReadFromPort(std::size_t count, int timeoutMs = 1000);
 
 private:
-    int m_master = -1;
+    UniqueFd m_master;
     std::string m_slavePath;
 };

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DialogView.h"
-#include "Resource.h"
+#include "ui/DialogView.h"
+#include "ui/Resource.h"
 
 class RecordingView final : public IDialogView {
 public:

@@ -1,6 +1,7 @@
-#include "SimulatorProcess.h"
+#include "tests/support/SimulatorProcess.h"
 
-#include "WireLogLines.h"
+#include "sim/ReadyLine.h"
+#include "tests/support/WireLogLines.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +11,7 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <stdexcept>
 
 SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
@@ -54,14 +55,13 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
     }
     ::close(out[0]);
 
-    static const std::regex ready(R"(COM(\d+) on (\S+))");
-    std::smatch m;
-    if (!std::regex_search(line, m, ready)) {
+    const std::optional<SReadyLine> ready = ParseReadyLine(line);
+    if (!ready) {
         Stop();
         throw std::runtime_error("simulator did not start: '" + line + "'");
     }
-    m_comNumber = static_cast<unsigned>(std::stoul(m[1]));
-    m_ptyPath = m[2];
+    m_comNumber = ready->comNumber;
+    m_ptyPath = ready->ptyPath;
 }
 
 SimulatorProcess::~SimulatorProcess()

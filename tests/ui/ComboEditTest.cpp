@@ -5,9 +5,9 @@
 #include <QAbstractItemView>
 #include <QtTest>
 
-#include "DialogTestKit.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void ComboEditTest::cleanup()
 bool ComboEditTest::ShowDialog()
 {
     m_dlg = std::make_unique<CTessorDeployToolDlg>(
-        SDialogSeams{.portSource = ListsCom456(), .messageBox = MessageBoxScript().Seam(), .aboutBox = {}});
+        CTessorDeployToolDlg::Seams{.portSource = ListsCom456(), .messageBox = MessageBoxScript().Seam(), .aboutBox = {}});
     m_dlg->show();
     m_dlg->activateWindow();
     return QTest::qWaitForWindowActive(m_dlg.get());

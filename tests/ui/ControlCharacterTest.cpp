@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "DeviceLink.h"
-#include "DialogTestKit.h"
-#include "GbkCodePage.h"
-#include "RecordingView.h"
-#include "RunOperation.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "device/DeviceLink.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/qt/GbkCodePage.h"
+#include "tests/support/RecordingView.h"
+#include "ui/RunOperation.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -7,14 +7,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "IpAddressCtrl.h"
-#include "Resource.h"
-#include "TessorDeployToolDlg.h"
+#include "ui/qt/IpAddressCtrl.h"
+#include "ui/qt/MessageBox.h"
+#include "ui/RadioGroup.h"
+#include "ui/Resource.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 struct SShownBox {
     QString text;
@@ -27,8 +30,8 @@ class MessageBoxScript {
 public:
     MessageBoxFn Seam()
     {
-        return [state = m_state](QWidget*, const QString& text, UINT type) {
-            state->shown.push_back({text, type});
+        return [state = m_state](QWidget*, const std::string& text, UINT type) {
+            state->shown.push_back({QString::fromStdString(text), type});
             if ((type & MB_TYPEMASK) != MB_YESNO) return IDOK;
             if (state->answers.empty()) return IDNO;
             const int answer = state->answers.front();
@@ -89,6 +92,15 @@ inline QStringList ComboEntries(const CTessorDeployToolDlg& dlg, int nId)
     const auto* combo = qobject_cast<QComboBox*>(dlg.Control(nId));
     for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
     return entries;
+}
+
+// The operation a radio button stands for: its index in the group, or -1
+// for an id outside it.
+inline int OperationOfRadio(int nRadioId)
+{
+    const auto& ids = radiogroup::kOperationRadioIds;
+    const auto found = std::find(ids.begin(), ids.end(), nRadioId);
+    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
 }
 
 inline QComboBox* Combo(const CTessorDeployToolDlg& dlg, int nId)

@@ -3,10 +3,10 @@
 // "读取", Escape ending the dialog, and the keys of the IP-address control.
 #include <QtTest>
 
-#include "DialogTestKit.h"
-#include "RadioGroup.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RadioGroup.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 class KeyboardTest : public QObject {
     Q_OBJECT
@@ -74,7 +74,7 @@ void KeyboardTest::neverTabsOntoARadioButton()
     QVERIFY(ShowActive(dlg));
     for (const int nRadioId : clicks) {
         QTest::mouseClick(dlg.Control(nRadioId), Qt::LeftButton);
-        QCOMPARE(dlg.SelectedOperation(), radiogroup::IndexOf(nRadioId));
+        QCOMPARE(dlg.SelectedOperation(), OperationOfRadio(nRadioId));
     }
     QWidget* start = QApplication::focusWidget();
 

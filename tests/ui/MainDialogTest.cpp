@@ -4,10 +4,10 @@
 #include <QStringEncoder>
 #include <QtTest>
 
-#include "DialogTestKit.h"
-#include "RadioGroup.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RadioGroup.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ void MainDialogTest::mapsRadioButtonsToOperations()
 
     QTest::mouseClick(dlg.Control(radioId), Qt::LeftButton);
     QCOMPARE(dlg.SelectedOperation(), operation);
-    QCOMPARE(radiogroup::IndexOf(radioId), operation);
+    QCOMPARE(OperationOfRadio(radioId), operation);
     // A click changes nothing else.
     QCOMPARE(ListLines(dlg), hintLines);
     QCOMPARE(Edit(dlg, IDC_EDIT_MAC)->text(), QStringLiteral("02:5A:C1:::"));

@@ -4,10 +4,10 @@
 #include <QtTest>
 #include <optional>
 
-#include "DialogTestKit.h"
-#include "RunOperation.h"
-#include "SimulatorProcess.h"
-#include "TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RunOperation.h"
+#include "tests/support/SimulatorProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Texts between the window (Unicode) and the device link (code page 936).
 #include <QtTest>
 
-#include "GbkCodePage.h"
+#include "ui/qt/GbkCodePage.h"
 
 class TextCodingTest : public QObject {
     Q_OBJECT

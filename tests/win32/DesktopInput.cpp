@@ -1,12 +1,12 @@
-#include "DesktopInput.h"
+#include "tests/win32/DesktopInput.h"
 
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "DesktopProbe.h"
-#include "WineHarness.h"
+#include "tests/win32/DesktopProbe.h"
+#include "tests/win32/WineHarness.h"
 
 namespace {
 

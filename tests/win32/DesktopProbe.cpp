@@ -1,12 +1,12 @@
-#include "DesktopProbe.h"
+#include "tests/win32/DesktopProbe.h"
 
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
 #include <sstream>
 
-#include "WideText.h"
-#include "WineHarness.h"
+#include "ui/win32/WideText.h"
+#include "tests/win32/WineHarness.h"
 
 CProgram::CProgram(const std::string& path)
 {

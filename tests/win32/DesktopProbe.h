@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 // The caption of VADire.exe's main dialog.
 inline constexpr const wchar_t* kMainDialogCaption = L"Orvane VADire(Build Date 2017-05-11)";

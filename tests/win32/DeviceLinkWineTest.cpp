@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "CommandTableRows.h"
-#include "DeviceLink.h"
-#include "SerialException.h"
-#include "WineHarness.h"
+#include "tests/support/CommandTableRows.h"
+#include "device/DeviceLink.h"
+#include "device/SerialException.h"
+#include "tests/win32/WineHarness.h"
 
 namespace {
 

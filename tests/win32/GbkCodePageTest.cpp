@@ -2,7 +2,7 @@
 // through the system's conversion tables.
 #include <gtest/gtest.h>
 
-#include "GbkCodePage.h"
+#include "frontend/win32/GbkCodePage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "SerialPortInfo.h"
+#include "ports/SerialPortInfo.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "DialogTemplate.h"
-#include "Resource.h"
-#include "WideText.h"
-#include "WineHarness.h"
+#include "ui/DialogTemplate.h"
+#include "ui/Resource.h"
+#include "ui/win32/WideText.h"
+#include "tests/win32/WineHarness.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "ScreenCapture.h"
+#include "tests/win32/ScreenCapture.h"
 
 #include <algorithm>
 #include <cstdint>

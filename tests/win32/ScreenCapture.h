@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 // Writes the screen rectangle to path (a Windows path). Empty on success,
 // else what failed.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SerialException.h"
+#include "device/SerialException.h"
 
 namespace {
 

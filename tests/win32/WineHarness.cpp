@@ -1,6 +1,6 @@
-#include "WineHarness.h"
+#include "tests/win32/WineHarness.h"
 
-#include "WireLogLines.h"
+#include "tests/support/WireLogLines.h"
 
 #include <gtest/gtest.h>
 

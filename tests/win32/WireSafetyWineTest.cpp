@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "DesktopInput.h"
-#include "DesktopProbe.h"
-#include "Resource.h"
-#include "WideText.h"
-#include "WineHarness.h"
+#include "tests/win32/DesktopInput.h"
+#include "tests/win32/DesktopProbe.h"
+#include "ui/Resource.h"
+#include "ui/win32/WideText.h"
+#include "tests/win32/WineHarness.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-#include "AppIcon.h"
+#include "ui/qt/AppIcon.h"
 
 QIcon LoadAppIcon()
 {
     QIcon icon;
-    for (const int nSize : {16, 24, 32, 48, 256}) {
+    // VADIRE_ICON_SIZES: the sizes of res/icons/IconSizes.cmake.
+    for (const int nSize : {VADIRE_ICON_SIZES}) {
         icon.addFile(QStringLiteral(":/vadire/icons/vadire-%1.png").arg(nSize), QSize(nSize, nSize));
     }
     return icon;

@@ -1,5 +1,5 @@
-// The application icon (IDR_MAINFRAME): our own picture in 256, 48, 32, 24
-// and 16 pixels, built into the program.
+// The application icon (IDR_MAINFRAME): our own picture in every size of
+// res/icons/IconSizes.cmake, built into the program.
 #pragma once
 
 #include <QIcon>

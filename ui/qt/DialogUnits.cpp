@@ -1,4 +1,4 @@
-#include "DialogUnits.h"
+#include "ui/qt/DialogUnits.h"
 
 #include <algorithm>
 

@@ -15,9 +15,6 @@ public:
     // point size (in place of the shell dialog font).
     static QFont DialogFont(int nPointSize);
 
-    int BaseUnitX() const { return m_nBaseX; }
-    int BaseUnitY() const { return m_nBaseY; }
-
     int ToPixelsX(int nDlu) const;
     int ToPixelsY(int nDlu) const;
     QRect MapDialogRect(int x, int y, int cx, int cy) const;

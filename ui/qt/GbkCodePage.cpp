@@ -1,4 +1,6 @@
-#include "GbkCodePage.h"
+#include "ui/qt/GbkCodePage.h"
+
+#include "platform/CodePage936.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -17,7 +19,7 @@ bool EndsInLoneLeadByte(const std::string& bytes)
     bool bLone = false;
     while (i < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        const bool bLead = byte >= 0x81 && byte <= 0xFE;
+        const bool bLead = IsGbkLeadByte(byte);
         bLone = bLead && i + 1 == bytes.size();
         i += bLead ? 2 : 1;
     }

@@ -2,7 +2,7 @@
 // way of ICU.
 #pragma once
 
-#include "DialogView.h"
+#include "ui/DialogView.h"
 
 class CGbkCodePage final : public ICodePage {
 public:

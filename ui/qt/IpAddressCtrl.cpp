@@ -1,4 +1,4 @@
-#include "IpAddressCtrl.h"
+#include "ui/qt/IpAddressCtrl.h"
 
 #include <algorithm>
 
@@ -61,14 +61,6 @@ DWORD CIpAddressCtrl::GetAddress() const
         dwAddress = (dwAddress << 8) | (dwValue & 0xFFu);
     }
     return dwAddress;
-}
-
-void CIpAddressCtrl::SetAddress(DWORD dwAddress)
-{
-    for (int i = 0; i < kFieldCount; ++i) {
-        const DWORD dwValue = (dwAddress >> (8 * (kFieldCount - 1 - i))) & 0xFFu;
-        m_fields[static_cast<std::size_t>(i)]->setText(QString::number(dwValue));
-    }
 }
 
 void CIpAddressCtrl::ClearAddress()

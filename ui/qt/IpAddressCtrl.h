@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <array>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 class QLineEdit;
 
@@ -21,8 +21,8 @@ public:
     // The first field in the highest byte, the fourth in the lowest; an empty
     // field reads as 0.
     DWORD GetAddress() const;
-    // Fills the four fields; ClearAddress empties them.
-    void SetAddress(DWORD dwAddress);
+    // Empties the four fields, as IPM_CLEARADDRESS does on Windows. The
+    // operator does it key by key; the tests do it through this.
     void ClearAddress();
 
     QLineEdit* Field(int nIndex) const { return m_fields[static_cast<std::size_t>(nIndex)]; }

@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "ui/qt/MessageBox.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,11 +24,11 @@ void CopyOnCtrlC(QMessageBox& box)
 
 }  // namespace
 
-int ShowMessageBox(QWidget* owner, const QString& text, UINT type)
+int ShowMessageBox(QWidget* owner, const std::string& text, UINT type)
 {
     QMessageBox box(owner);
     box.setWindowTitle(QCoreApplication::applicationName());
-    box.setText(text);
+    box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     CopyOnCtrlC(box);
     switch (type & MB_ICONMASK) {
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

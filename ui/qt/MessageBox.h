@@ -2,16 +2,17 @@
 // it without running a modal loop.
 #pragma once
 
-#include <QString>
 #include <functional>
+#include <string>
 
-#include "DialogPlatform.h"
+#include "platform/DialogPlatform.h"
 
 class QWidget;
 
-// Shows text with the buttons and icon of type (MB_OK / MB_YESNO with
-// MB_ICONEXCLAMATION / MB_ICONQUESTION) and returns the button pressed.
-using MessageBoxFn = std::function<int(QWidget* owner, const QString& text, UINT type)>;
+// Shows text (UTF-8) with the buttons and icon of type (MB_OK / MB_YESNO
+// with MB_ICONEXCLAMATION / MB_ICONQUESTION) and returns the button pressed:
+// the message-box seam of the main dialog (ui/DialogSeams.h).
+using MessageBoxFn = std::function<int(QWidget* owner, const std::string& text, UINT type)>;
 
 // The real box: modal, the application's name as caption.
-int ShowMessageBox(QWidget* owner, const QString& text, UINT type);
+int ShowMessageBox(QWidget* owner, const std::string& text, UINT type);

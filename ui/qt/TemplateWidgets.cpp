@@ -1,4 +1,4 @@
-#include "TemplateWidgets.h"
+#include "ui/qt/TemplateWidgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "IpAddressCtrl.h"
+#include "ui/qt/IpAddressCtrl.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <vector>
 
-#include "DialogTemplate.h"
-#include "DialogUnits.h"
+#include "ui/DialogTemplate.h"
+#include "ui/qt/DialogUnits.h"
 
 inline constexpr const char* kControlIdProperty = "controlId";
 

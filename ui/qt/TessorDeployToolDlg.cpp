@@ -1,4 +1,4 @@
-#include "TessorDeployToolDlg.h"
+#include "ui/qt/TessorDeployToolDlg.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "AppIcon.h"
-#include "IpAddressCtrl.h"
-#include "RadioGroup.h"
-#include "Resource.h"
-#include "RunOperation.h"
+#include "ui/DialogContent.h"
+#include "ui/RadioGroup.h"
+#include "ui/Resource.h"
+#include "ui/RunOperation.h"
+#include "ui/qt/AppIcon.h"
+#include "ui/qt/IpAddressCtrl.h"
+#include "ui/qt/MessageBox.h"
 
 namespace {
 
@@ -26,24 +28,11 @@ Widget* Bind(const std::vector<SBuiltControl>& controls, int nId)
     return qobject_cast<Widget*>(FindBuiltControl(controls, nId));
 }
 
-constexpr const char* kProductTypes[] = {
-    "vEdge", "Marlin 3200", "Marlin 3600", "vRover", "vTrack", "CrispDesk", "Comet 2100", "Comet 2900",
-};
-
-constexpr const char* kMacPrefix = "02:5A:C1:::";
-constexpr const char* kHintLines[] = {
-    "有些指令执行前需要按下标定开关.",
-    "例如：MAC地址设置......",
-};
-
 }  // namespace
 
-CTessorDeployToolDlg::CTessorDeployToolDlg(SDialogSeams seams, QWidget* parent)
+CTessorDeployToolDlg::CTessorDeployToolDlg(Seams seams, QWidget* parent)
     : QDialog(parent), m_hIcon(LoadAppIcon()), m_seams(std::move(seams))
 {
-    if (!m_seams.portSource) {
-        m_seams.portSource = [](SerInfoArray& ports) { CollectSerialPorts(ports); };
-    }
     if (!m_seams.messageBox) m_seams.messageBox = &ShowMessageBox;
 
     ApplyDialogTemplate(*this, MainDialogTemplate(), m_controls);
@@ -106,16 +95,10 @@ bool CTessorDeployToolDlg::OnInitDialog()
 
     setWindowIcon(m_hIcon);
 
-    for (int i = 0; i < static_cast<int>(std::size(kProductTypes)); ++i) {
-        InsertString(IDC_COMBO_PRODUCT_TYPE, i, kProductTypes[i]);
-    }
+    FillInitialContent(*this, m_codePage, m_seams.portSource);
+    // Neither list selects an entry: the edit fields stay as they were.
     m_comboProductType->setCurrentIndex(-1);
-    SetWindowText(IDC_EDIT_MAC, kMacPrefix);
-    for (int i = 0; i < static_cast<int>(std::size(kHintLines)); ++i) {
-        InsertString(IDC_LIST_RESULT, i, kHintLines[i]);
-    }
-
-    FillPortList();
+    m_comboPort->setCurrentIndex(-1);
 
     // The first tab stop, the port list, takes the keyboard focus.
     m_comboPort->setFocus(Qt::OtherFocusReason);
@@ -124,7 +107,7 @@ bool CTessorDeployToolDlg::OnInitDialog()
 
 void CTessorDeployToolDlg::OnSysCommand(unsigned nID)
 {
-    if ((nID & 0xFFF0u) == IDM_ABOUTBOX && m_seams.aboutBox) m_seams.aboutBox(*this);
+    if ((nID & 0xFFF0u) == IDM_ABOUTBOX && m_seams.aboutBox) m_seams.aboutBox(this);
 }
 
 void CTessorDeployToolDlg::OpenAboutBox() { OnSysCommand(IDM_ABOUTBOX); }
@@ -143,12 +126,6 @@ void CTessorDeployToolDlg::OnReadClicked()
     RunOperation();
 }
 
-void CTessorDeployToolDlg::FillPortList()
-{
-    ::FillPortList(*this, m_codePage, m_seams.portSource);
-    m_comboPort->setCurrentIndex(-1);
-}
-
 void CTessorDeployToolDlg::RunOperation()
 {
     dlglogic::RunOperation(*this, m_codePage, m_deviceLink, m_nOperation, m_bRead);
@@ -156,7 +133,7 @@ void CTessorDeployToolDlg::RunOperation()
 
 int CTessorDeployToolDlg::MessageBox(const std::string& text, UINT type)
 {
-    return m_seams.messageBox(this, Utf8(text), type);
+    return m_seams.messageBox(this, text, type);
 }
 
 void CTessorDeployToolDlg::ResetContent(int nId)

@@ -10,12 +10,11 @@
 #include <functional>
 #include <vector>
 
-#include "DeviceLink.h"
-#include "DialogView.h"
-#include "GbkCodePage.h"
-#include "MessageBox.h"
-#include "PortList.h"
-#include "TemplateWidgets.h"
+#include "device/DeviceLink.h"
+#include "ui/DialogSeams.h"
+#include "ui/DialogView.h"
+#include "ui/qt/GbkCodePage.h"
+#include "ui/qt/TemplateWidgets.h"
 
 class CIpAddressCtrl;
 class QAction;
@@ -24,18 +23,14 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// What the dialog takes from outside; an empty function means the default.
-struct SDialogSeams {
-    PortSource portSource;   // default: CollectSerialPorts on this machine
-    MessageBoxFn messageBox; // default: ShowMessageBox, modal
-    // Runs the About box over the dialog; without one there is no About entry.
-    std::function<void(QWidget& owner)> aboutBox;
-};
-
 class CTessorDeployToolDlg : public QDialog, private IDialogView {
     Q_OBJECT
 public:
-    explicit CTessorDeployToolDlg(SDialogSeams seams = {}, QWidget* parent = nullptr);
+    // Boxes open over the dialog's widget; the default message box is
+    // ShowMessageBox.
+    using Seams = SDialogSeams<QWidget*>;
+
+    explicit CTessorDeployToolDlg(Seams seams = {}, QWidget* parent = nullptr);
     ~CTessorDeployToolDlg() override;
 
     // The first show runs OnInitDialog, so the window appears filled.
@@ -60,7 +55,6 @@ private slots:
     void OpenAboutBox();
 
 private:
-    void FillPortList();
     void RunOperation();
 
     // IDialogView
@@ -90,6 +84,6 @@ private:
     QAction* m_aboutAction = nullptr;
 
     CGbkCodePage m_codePage;
-    SDialogSeams m_seams;
+    Seams m_seams;
     bool m_bInitialized = false;
 };

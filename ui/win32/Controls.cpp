@@ -1,8 +1,8 @@
-#include "Controls.h"
+#include "ui/win32/Controls.h"
 
 #include <commctrl.h>
 
-#include "WideText.h"
+#include "ui/win32/WideText.h"
 
 void CComboBox::ResetContent()
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Dialog.h"
+#include "ui/win32/Dialog.h"
 
 class CButton : public CWnd {};
 

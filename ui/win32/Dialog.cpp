@@ -1,9 +1,11 @@
-#include "Dialog.h"
+#include "ui/win32/Dialog.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "ui/win32/WideText.h"
 
 namespace {
 
@@ -193,4 +195,9 @@ std::wstring ApplicationName()
     if (dot != std::wstring::npos && dot > 0)
         name.erase(dot);
     return name;
+}
+
+int ShowMessageBox(HWND hOwner, const std::string& text, UINT type)
+{
+    return ::MessageBoxW(hOwner, Widen(text).c_str(), ApplicationName().c_str(), type);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "PlatformTypes.h"
+#include "platform/PlatformTypes.h"
 
 class CDialog;
 class CWnd;
@@ -118,3 +118,8 @@ private:
 // The application's name: the executable's file name without folder and
 // extension (VADire for VADire.exe). Message boxes carry it as caption.
 std::wstring ApplicationName();
+
+// The system's modal message box over hOwner with the application's name as
+// its caption: text (UTF-8) with the buttons and icon of type; the button
+// pressed.
+int ShowMessageBox(HWND hOwner, const std::string& text, UINT type);

@@ -1,31 +1,16 @@
-#include "TessorDeployToolDlg.h"
+#include "ui/win32/TessorDeployToolDlg.h"
 
-#include <iterator>
+#include "ui/DialogContent.h"
+#include "ui/RadioGroup.h"
+#include "ui/Resource.h"
+#include "ui/RunOperation.h"
+#include "ui/win32/WideText.h"
 
-#include "RadioGroup.h"
-#include "Resource.h"
-#include "RunOperation.h"
-#include "WideText.h"
-
-namespace {
-
-constexpr const char* kProductTypes[] = {
-    "vEdge", "Marlin 3200", "Marlin 3600", "vRover", "vTrack", "CrispDesk", "Comet 2100", "Comet 2900",
-};
-
-constexpr const char* kMacPrefix = "02:5A:C1:::";
-constexpr const char* kHintLines[] = {
-    "有些指令执行前需要按下标定开关.",
-    "例如：MAC地址设置......",
-};
-
-}  // namespace
-
-CTessorDeployToolDlg::CTessorDeployToolDlg(SDialogSeams seams, HWND hParent)
+CTessorDeployToolDlg::CTessorDeployToolDlg(Seams seams, HWND hParent)
     : CDialog(IDD_MAIN, hParent), m_nOperation(0), m_seams(std::move(seams))
 {
-    if (!m_seams.portSource)
-        m_seams.portSource = [](SerInfoArray& ports) { CollectSerialPorts(ports); };
+    if (!m_seams.messageBox)
+        m_seams.messageBox = &ShowMessageBox;
     m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 
@@ -105,13 +90,7 @@ BOOL CTessorDeployToolDlg::OnInitDialog()
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    for (int i = 0; i < static_cast<int>(std::size(kProductTypes)); ++i)
-        m_comboProductType.InsertString(i, kProductTypes[i]);
-    SetWindowText(IDC_EDIT_MAC, kMacPrefix);
-    for (int i = 0; i < static_cast<int>(std::size(kHintLines)); ++i)
-        m_listResult.InsertString(i, kHintLines[i]);
-
-    FillPortList();
+    FillInitialContent(*this, m_codePage, m_seams.portSource);
     return TRUE;  // the focus goes to the first tab stop, the port list
 }
 
@@ -153,11 +132,6 @@ void CTessorDeployToolDlg::OnRadioClicked()
     UpdateData(TRUE);
 }
 
-void CTessorDeployToolDlg::FillPortList()
-{
-    ::FillPortList(*this, m_codePage, m_seams.portSource);
-}
-
 void CTessorDeployToolDlg::OnWriteClicked()
 {
     m_bRead = FALSE;
@@ -177,7 +151,7 @@ void CTessorDeployToolDlg::RunOperation()
 
 int CTessorDeployToolDlg::MessageBox(const std::string& text, UINT type)
 {
-    return ::MessageBoxW(m_hWnd, Widen(text).c_str(), ApplicationName().c_str(), type);
+    return m_seams.messageBox(m_hWnd, text, type);
 }
 
 void CTessorDeployToolDlg::ResetContent(int nId)

@@ -6,25 +6,20 @@
 // IDialogView.
 #pragma once
 
-#include <functional>
-
-#include "Controls.h"
-#include "DeviceLink.h"
-#include "Dialog.h"
-#include "DialogView.h"
-#include "GbkCodePage.h"
-#include "PortList.h"
-
-// What the dialog takes from outside; an empty function means the default.
-struct SDialogSeams {
-    PortSource portSource;  // default: CollectSerialPorts on this machine
-    // Runs the About box over the dialog; without one there is no About entry.
-    std::function<void(HWND hOwner)> aboutBox;
-};
+#include "device/DeviceLink.h"
+#include "ui/DialogSeams.h"
+#include "ui/DialogView.h"
+#include "ui/win32/Controls.h"
+#include "ui/win32/Dialog.h"
+#include "frontend/win32/GbkCodePage.h"
 
 class CTessorDeployToolDlg : public CDialog, private IDialogView {
 public:
-    explicit CTessorDeployToolDlg(SDialogSeams seams = {}, HWND hParent = nullptr);
+    // Boxes open over the dialog's window; the default message box is
+    // ShowMessageBox.
+    using Seams = SDialogSeams<HWND>;
+
+    explicit CTessorDeployToolDlg(Seams seams = {}, HWND hParent = nullptr);
     ~CTessorDeployToolDlg() override;
 
 protected:
@@ -37,7 +32,6 @@ protected:
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnRadioClicked();
-    void FillPortList();
     void OnWriteClicked();
     void OnReadClicked();
     void RunOperation();
@@ -70,5 +64,5 @@ private:
     CListBox m_listResult;
 
     CGbkCodePage m_codePage;
-    SDialogSeams m_seams;
+    Seams m_seams;
 };

@@ -1,4 +1,4 @@
-#include "WideText.h"
+#include "ui/win32/WideText.h"
 
 #include <vector>
 

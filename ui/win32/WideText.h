@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "PlatformTypes.h"
-#include "Utf16.h"
+#include "frontend/win32/Utf16.h"
+#include "platform/PlatformTypes.h"
 
 // The text of a window (an edit control, a combo box's edit field), UTF-8.
 std::string WindowTextUtf8(HWND hWnd);

@@ -1,7 +1,7 @@
-#include "LedgerFixture.h"
+#include "tests/ledger/support/LedgerFixture.h"
 
-#include "PostgresConnection.h"
-#include "SqliteConnection.h"
+#include "ledger/PostgresConnection.h"
+#include "ledger/SqliteConnection.h"
 
 #include <filesystem>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <tuple>
 
-#include "Ledger.h"
-#include "PostgresCluster.h"
-#include "TempDir.h"
+#include "ledger/Ledger.h"
+#include "tests/ledger/support/PostgresCluster.h"
+#include "tests/support/TempDir.h"
 
 // The cluster of this test program.
 PostgresCluster& SharedCluster();
