@@ -185,6 +185,29 @@ TEST_P(Provision, AnAddressSentBeforeTheProcessWasKilledIsNeverHandedOutAgain)
     EXPECT_EQ(shop.left, 2u);
 }
 
+// Two benches pointed at one port: the second run is refused while the
+// first holds the port, takes no address, and never gets a line between the
+// first's lines.
+TEST_P(Provision, ASecondRunOnAPortInUseTakesNoAddressAndNeverInterleaves)
+{
+    InitWithPool(4);
+    SimulatorProcess sim;
+    CliProcess first(Launch({"provision", "--port", sim.PortText(), "--pool", "shop"}));
+    ASSERT_TRUE(WaitFor([&] { return !sim.WireLines().empty(); }));
+
+    const SCliResult second = ProvisionOn(sim);
+    const SCliResult firstResult = first.Wait();
+
+    EXPECT_EQ(second.exitCode, 1) << second.err;
+    EXPECT_EQ(second.out, "COM" + sim.PortText() + ": no address taken (failure)\n");
+    EXPECT_TRUE(Has(second.err, "进程 " + std::to_string(first.Pid()) + "（vadire-cli）")) << second.err;
+    EXPECT_EQ(firstResult.exitCode, 0) << firstResult.err;
+    EXPECT_EQ(sim.WireLines(), ProvisionLines(MacAt(0)));
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(StateOf(MacAt(0)), "verified");
+    EXPECT_EQ(Shop().left, 3u);
+}
+
 // A stop signal in the middle: before the reservation it ends the run with
 // no address taken (a terminal provisioned already is still reported as
 // such); from the reservation on it waits until the outcome is recorded,
