@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,10 +40,15 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kStepsPerTerminal = 6;
 constexpr double kPauseMs = CSerialPort::kExchangePauseMs;
 
+// Ends the benchmark: thrown up to main, so that the simulators, the
+// cluster and the temporary directory are cleaned up on the way.
+struct BenchFailure {
+    std::string why;
+};
+
 [[noreturn]] void Die(const std::string& why)
 {
-    std::fprintf(stderr, "provision-bench: %s\n", why.c_str());
-    std::exit(1);
+    throw BenchFailure{why};
 }
 
 double Ms(Clock::duration d)
@@ -50,8 +56,8 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Runs argv to its end, its output to outPath (empty: this program's); its
-// exit status.
+// Runs argv to its end, its output to outPath and outPath.err (empty: this
+// program's output, and no error output); its exit status.
 int RunChild(std::vector<std::string> args, int stdinFd, const std::string& outPath)
 {
     std::vector<char*> argv;
@@ -62,10 +68,11 @@ int RunChild(std::vector<std::string> args, int stdinFd, const std::string& outP
     posix_spawn_file_actions_init(&actions);
     if (stdinFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
+    const std::string errPath = outPath.empty() ? "/dev/null" : outPath + ".err";
     if (!outPath.empty())
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         Die("cannot start " + args[0]);
@@ -100,10 +107,22 @@ public:
                                      "--repeat", "--force", "--ledger", m_ledger},
                                     m_stdin, m_outPath);
         if (status != 0)
-            Die("vadire-cli provision ended with " + std::to_string(status) + " (output: " + m_outPath + ")");
+            Die("vadire-cli provision ended with " + std::to_string(status) + "; what it said:" + WhatWentWrong());
     }
 
 private:
+    // The run's messages but its progress lines and prompts.
+    std::string WhatWentWrong() const
+    {
+        std::ifstream err(m_outPath + ".err");
+        std::string said;
+        for (std::string line; std::getline(err, line);)
+            if (line.find("provisioned this run:") == std::string::npos &&
+                line.find("next terminal on") == std::string::npos)
+                said += "\n  " + line;
+        return said;
+    }
+
     SimulatorProcess m_sim;
     std::string m_ledger;
     unsigned m_terminals;
@@ -156,7 +175,13 @@ void Provision(const std::string& backend, const LedgerLocation& location, unsig
     for (auto& station : stations) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            station->Run();
+            // The parent's objects are the parent's to clean up.
+            try {
+                station->Run();
+            } catch (const BenchFailure& failure) {
+                std::fprintf(stderr, "provision-bench: %s\n", failure.why.c_str());
+                std::_Exit(1);
+            }
             std::_Exit(0);
         }
         pids.push_back(pid);
@@ -193,9 +218,7 @@ double DiskSync(const TempDir& dir)
     return ms[ms.size() / 2];
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Bench(int argc, char** argv)
 {
     const unsigned terminals = argc > 1 ? static_cast<unsigned>(std::max(4, std::atoi(argv[1]))) : 100;
     const std::string only = argc > 2 ? argv[2] : "";
@@ -219,4 +242,16 @@ int main(int argc, char** argv)
                   dir, syncMs);
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Bench(argc, argv);
+    } catch (const BenchFailure& failure) {
+        std::fprintf(stderr, "provision-bench: %s\n", failure.why.c_str());
+        return 1;
+    }
 }
