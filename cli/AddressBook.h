@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "ledger/LedgerError.h"
 #include "cli/ProvisionRecord.h"
+#include "ledger/LedgerError.h"
 
 class IAddressBook {
 public:
@@ -34,4 +34,5 @@ struct SOpenedBook {
     std::unique_ptr<IAddressBook> book;  // nothing: it could not be opened
     int exitCode = 0;
 };
-SOpenedBook OpenAddressBook(const std::optional<std::string>& ledger, const std::string& pool, unsigned port);
+SOpenedBook OpenAddressBook(const std::optional<std::string>& ledger, const std::string& pool,
+                            unsigned port);

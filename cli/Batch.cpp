@@ -10,11 +10,11 @@
 
 #include "cli/BatchPlan.h"
 #include "cli/Console.h"
-#include "device/DeviceLink.h"
 #include "cli/HeldRun.h"
 #include "cli/Operate.h"
 #include "cli/Report.h"
 #include "cli/RunRequest.h"
+#include "device/DeviceLink.h"
 
 namespace {
 
@@ -47,12 +47,11 @@ public:
         if (!m_shown)
             return;
         const double elapsed = std::chrono::duration<double>(Clock::now() - m_start).count();
-        const double perStep = m_stepsDone == 0
-                                   ? CSerialPort::kExchangePauseMs / 1000.0
-                                   : elapsed / static_cast<double>(m_stepsDone);
+        const double perStep = m_stepsDone == 0 ? CSerialPort::kExchangePauseMs / 1000.0
+                                                : elapsed / static_cast<double>(m_stepsDone);
         char text[160];
-        std::snprintf(text, sizeof text, "\r\x1b[K第 %zu/%zu 行，已用 %.1f 秒，剩余约 %.0f 秒", index + 1,
-                      count, elapsed, perStep * static_cast<double>(m_stepsLeft));
+        std::snprintf(text, sizeof text, "\r\x1b[K第 %zu/%zu 行，已用 %.1f 秒，剩余约 %.0f 秒",
+                      index + 1, count, elapsed, perStep * static_cast<double>(m_stepsLeft));
         WriteErr(text);
     }
 
@@ -100,8 +99,9 @@ int RunBatchCommand(const std::string& planPath, const SOptions& options)
     const SPlan plan = CheckPlan(*text, options.yes, codePage);
     if (!plan.problems.empty()) {
         for (const SPlanProblem& problem : plan.problems)
-            ReportDiagnostic(planPath + (problem.line ? "：第" + std::to_string(problem.line) + "行：" : "：") +
-                             problem.message);
+            ReportDiagnostic(
+                planPath + (problem.line ? "：第" + std::to_string(problem.line) + "行：" : "：") +
+                problem.message);
         ReportDiagnostic("计划未执行，没有发送任何内容。");
         return ToInt(plan.problems.front().code);
     }

@@ -19,7 +19,8 @@ void CheckRow(const SCsvRecord& record, bool yes, const ICodePage& codePage, SPl
     const std::string& direction = record.fields[2];
     const auto port = ParsePortArgument(portText);
     if (!port)
-        return problem(ExitCode::Usage, "串口 '" + portText + "' 不是列出的串口号（1-9999）或 COMn");
+        return problem(ExitCode::Usage,
+                       "串口 '" + portText + "' 不是列出的串口号（1-9999）或 COMn");
     const auto operation = OperationFromName(record.fields[1]);
     if (!operation)
         return problem(ExitCode::Usage, "未知的操作 '" + record.fields[1] +
@@ -32,15 +33,15 @@ void CheckRow(const SCsvRecord& record, bool yes, const ICodePage& codePage, SPl
     request.operation = *operation;
     request.read = direction == "read";
     request.value = record.fields[3];
-    const bool clear = *operation == CliOperation::AdEeprom || *operation == CliOperation::MainEeprom;
+    const bool clear =
+        *operation == CliOperation::AdEeprom || *operation == CliOperation::MainEeprom;
     if (clear && !request.value.empty())
         return problem(ExitCode::Usage, "清除操作不带值");
     SPreparation preparation = Prepare(request, codePage);
     if (!preparation.prepared)
         return problem(preparation.refusal.code, preparation.refusal.message);
     if (preparation.prepared->risky && !yes)
-        return problem(ExitCode::Declined,
-                       "这个指令风险较大：批处理不提问，确认要执行请加 --yes");
+        return problem(ExitCode::Declined, "这个指令风险较大：批处理不提问，确认要执行请加 --yes");
     plan.rows.push_back({record.line, std::move(*preparation.prepared)});
 }
 

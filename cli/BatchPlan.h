@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/CodePage.h"
 #include "cli/ExitCode.h"
 #include "cli/Request.h"
+#include "frontend/CodePage.h"
 
 struct SPlanRow {
     unsigned line = 0;

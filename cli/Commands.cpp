@@ -13,7 +13,9 @@ CLI::Option* AddPortOption(CLI::App& command, std::string& port)
 {
     // The number as listed, or COMn; nothing else.
     static const CLI::Validator portValidator(
-        [](std::string& text) { return ParsePortArgument(text) ? std::string() : PortArgumentError(text); },
+        [](std::string& text) {
+            return ParsePortArgument(text) ? std::string() : PortArgumentError(text);
+        },
         "PORT");
     return command
         .add_option("--port", port, "the port: its number as `vadire-cli ports` lists it, or COMn")
@@ -58,12 +60,14 @@ int RunCli(const std::vector<std::string>& args)
     app.fallthrough();
     app.footer(std::string(kExitCodeTable) + "\n");
 
-    CLI::App* ports = app.add_subcommand("ports", "list the serial ports, as the dialog finds them");
+    CLI::App* ports =
+        app.add_subcommand("ports", "list the serial ports, as the dialog finds them");
     ports->footer("One port per line, tab-separated: number, display name, description, USB (1/0), "
                   "open path.");
 
     CLI::App* read = app.add_subcommand("read", "read a setting from the terminal");
-    read->add_option("OPERATION", parsed.operation, "product-type or mac (ip: reading is not supported)")
+    read->add_option("OPERATION", parsed.operation,
+                     "product-type or mac (ip: reading is not supported)")
         ->required()
         ->check(CLI::IsMember({"product-type", "mac", "ip"}));
     AddPortOption(*read, parsed.port);
@@ -72,7 +76,8 @@ int RunCli(const std::vector<std::string>& args)
     write->add_option("OPERATION", parsed.operation, "product-type, mac or ip")
         ->required()
         ->check(CLI::IsMember({"product-type", "mac", "ip"}));
-    write->add_option("VALUE", parsed.value, "the value, as typed into the dialog's field")->required();
+    write->add_option("VALUE", parsed.value, "the value, as typed into the dialog's field")
+        ->required();
     AddPortOption(*write, parsed.port);
     write->add_flag("--verify", parsed.verify, "mac only: read the address back and compare it");
 
@@ -81,7 +86,8 @@ int RunCli(const std::vector<std::string>& args)
         ->required()
         ->check(CLI::IsMember({"ad-eeprom", "main-eeprom"}));
     AddPortOption(*clear, parsed.port);
-    clear->add_flag("--read", parsed.readLines, "send the dialog's Read lines instead of its Write lines");
+    clear->add_flag("--read", parsed.readLines,
+                    "send the dialog's Read lines instead of its Write lines");
     clear->add_flag("--yes", parsed.options.yes, "do not ask (needed without a terminal)");
 
     CLI::App* batch = app.add_subcommand("batch", "run a plan of operations from a CSV file");

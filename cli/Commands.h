@@ -9,7 +9,7 @@
 namespace CLI {
 class App;
 class Option;
-}
+}  // namespace CLI
 
 // args: after the program name, UTF-8. Returns the exit code.
 int RunCli(const std::vector<std::string>& args);

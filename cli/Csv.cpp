@@ -6,10 +6,22 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::size_t Utf8Length(unsigned char lead, char32_t& value)
 {
-    if (lead < 0x80) { value = lead; return 1; }
-    if (lead >= 0xC2 && lead <= 0xDF) { value = lead & 0x1F; return 2; }
-    if (lead >= 0xE0 && lead <= 0xEF) { value = lead & 0x0F; return 3; }
-    if (lead >= 0xF0 && lead <= 0xF4) { value = lead & 0x07; return 4; }
+    if (lead < 0x80) {
+        value = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        value = lead & 0x1F;
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        value = lead & 0x0F;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        value = lead & 0x07;
+        return 4;
+    }
     return 0;
 }
 
@@ -53,9 +65,9 @@ SCsvResult ParseCsv(std::string_view text)
     unsigned line = 1;
     SCsvRecord record{line, {}};
     std::string field;
-    bool quoted = false;       // inside a quoted field
-    bool wasQuoted = false;    // the current field was quoted (only a separator may follow)
-    bool recordEmpty = true;   // nothing at all on the record so far
+    bool quoted = false;      // inside a quoted field
+    bool wasQuoted = false;   // the current field was quoted (only a separator may follow)
+    bool recordEmpty = true;  // nothing at all on the record so far
     const auto fail = [&](const std::string& what) {
         result.error = "第" + std::to_string(line) + "行：" + what;
         result.records.clear();

@@ -4,21 +4,18 @@
 
 enum class ExitCode : int {
     Success = 0,
-    Failure = 1,        // the exchange with the terminal failed
-    Usage = 2,          // bad arguments, unknown names, a bad plan file
-    Refused = 3,        // input the dialog would refuse, an IP read
-    Declined = 4,       // answered No, or a risky operation without a terminal or --yes
-    Mismatch = 5,       // --verify read back another address
-    NoAnswer = 6,       // the terminal said nothing, or a MAC reply holds no address
-    Ledger = 7,         // provisioning: the ledger is missing, unusable, or could not take an outcome
+    Failure = 1,   // the exchange with the terminal failed
+    Usage = 2,     // bad arguments, unknown names, a bad plan file
+    Refused = 3,   // input the dialog would refuse, an IP read
+    Declined = 4,  // answered No, or a risky operation without a terminal or --yes
+    Mismatch = 5,  // --verify read back another address
+    NoAnswer = 6,  // the terminal said nothing, or a MAC reply holds no address
+    Ledger = 7,    // provisioning: the ledger is missing, unusable, or could not take an outcome
     PoolExhausted = 8,  // provisioning: no address left in the pool, nothing sent
     Interrupted = 130,  // SIGINT (SIGTERM and SIGHUP end with 128 + their number)
 };
 
-inline int ToInt(ExitCode code)
-{
-    return static_cast<int>(code);
-}
+inline int ToInt(ExitCode code) { return static_cast<int>(code); }
 
 // The table for --help.
 inline constexpr const char* kExitCodeTable =

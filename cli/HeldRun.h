@@ -1,10 +1,10 @@
 // Runs a prepared request with its port held for the whole operation.
 #pragma once
 
-#include "frontend/CodePage.h"
-#include "device/DeviceLink.h"
 #include "cli/Outcome.h"
 #include "cli/PortLease.h"
+#include "device/DeviceLink.h"
+#include "frontend/CodePage.h"
 
 // Takes the lease (once); a port another program holds fails the operation
 // with that holder named and nothing sent.

@@ -45,7 +45,8 @@ public:
         Outcome outcome;
         const std::optional<MacAddress> mac = MacAddress::Parse(record.mac);
         if (!mac)
-            return LedgerError{LedgerErrorKind::BadInput, "\"" + record.mac + "\" is not a reserved address"};
+            return LedgerError{LedgerErrorKind::BadInput,
+                               "\"" + record.mac + "\" is not a reserved address"};
         outcome.mac = *mac;
         outcome.state = StateOf(record.state);
         outcome.oldMac = record.oldMac;
@@ -64,13 +65,14 @@ private:
 
 }  // namespace
 
-SOpenedBook OpenAddressBook(const std::optional<std::string>& ledger, const std::string& pool, unsigned port)
+SOpenedBook OpenAddressBook(const std::optional<std::string>& ledger, const std::string& pool,
+                            unsigned port)
 {
     SLedgerSession session = OpenLedgerSession(ledger);
     SOpenedBook opened;
     opened.exitCode = session.exitCode;
     if (session.ledger)
-        opened.book = std::make_unique<CLedgerAddressBook>(std::move(session.ledger), pool,
-                                                           ThisStation("COM" + std::to_string(port)));
+        opened.book = std::make_unique<CLedgerAddressBook>(
+            std::move(session.ledger), pool, ThisStation("COM" + std::to_string(port)));
     return opened;
 }

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "cli/Console.h"
-#include "cli/ExitCode.h"
 #include "cli/Diagnostic.h"
-#include "ledger/ImportList.h"
-#include "ledger/LedgerExport.h"
+#include "cli/ExitCode.h"
 #include "cli/LedgerSession.h"
 #include "cli/PoolCommands.h"
+#include "ledger/ImportList.h"
+#include "ledger/LedgerExport.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ int Import(Ledger& ledger, const std::string& file, bool asJson)
     if (!summary)
         return ReportLedgerError(summary.Error());
     if (asJson)
-        WriteOut(Line({{"imported", summary->added}, {"already_recorded", summary->alreadyRecorded}}));
+        WriteOut(
+            Line({{"imported", summary->added}, {"already_recorded", summary->alreadyRecorded}}));
     else
         WriteOut("imported " + std::to_string(summary->added) + " address(es); " +
                  std::to_string(summary->alreadyRecorded) + " recorded already\n");
@@ -61,7 +62,8 @@ int Import(Ledger& ledger, const std::string& file, bool asJson)
 
 int Export(Ledger& ledger, const std::string& formatName)
 {
-    const std::optional<ExportFormat> format = ParseExportFormat(formatName.empty() ? "csv" : formatName);
+    const std::optional<ExportFormat> format =
+        ParseExportFormat(formatName.empty() ? "csv" : formatName);
     if (!format) {
         ReportDiagnostic("--format must be csv or jsonl");
         return ToInt(ExitCode::Usage);

@@ -9,7 +9,8 @@ int ReportLedgerError(const LedgerError& error)
     return ToInt(ExitCodeOf(error));
 }
 
-std::optional<LedgerLocation> ChooseLocation(const std::optional<std::string>& option, int& exitCode)
+std::optional<LedgerLocation> ChooseLocation(const std::optional<std::string>& option,
+                                             int& exitCode)
 {
     auto location = ChooseLedgerLocation(option);
     if (!location) {
@@ -33,7 +34,8 @@ SLedgerSession OpenLedgerSession(const std::optional<std::string>& option)
     const JournalReplay& replay = (*opened)->Replay();
     if (replay.written > 0)
         ReportDiagnostic("wrote " + std::to_string(replay.written) +
-                         " outcome(s) from this machine's journal into the ledger " + location->Display());
+                         " outcome(s) from this machine's journal into the ledger " +
+                         location->Display());
     for (const std::string& kept : replay.kept)
         ReportDiagnostic("kept in the journal, not written into the ledger: " + kept);
     session.ledger = std::move(*opened);

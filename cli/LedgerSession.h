@@ -15,7 +15,8 @@ int ReportLedgerError(const LedgerError& error);
 
 // The location option names; nothing (reported, exitCode set) when it is
 // refused.
-std::optional<LedgerLocation> ChooseLocation(const std::optional<std::string>& option, int& exitCode);
+std::optional<LedgerLocation> ChooseLocation(const std::optional<std::string>& option,
+                                             int& exitCode);
 
 struct SLedgerSession {
     std::unique_ptr<Ledger> ledger;  // nothing: refused, reported

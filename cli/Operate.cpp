@@ -2,10 +2,10 @@
 
 #include "cli/Confirm.h"
 #include "cli/Console.h"
-#include "device/DeviceLink.h"
 #include "cli/HeldRun.h"
 #include "cli/Report.h"
 #include "cli/RunRequest.h"
+#include "device/DeviceLink.h"
 #include "ports/SerialPortInfo.h"
 
 namespace {
@@ -33,17 +33,17 @@ int RunOperationCommand(const SRequest& request, const SOptions& options)
 
     if (prepared.risky && !options.yes) {
         switch (ConfirmRisky()) {
-        case Confirmation::Yes:
-            break;
+        case Confirmation::Yes: break;
         case Confirmation::No:
             ReportOutcome(Declined(request, "未确认，未发送。"), options.json);
             return ToInt(ExitCode::Declined);
         case Confirmation::NoTerminal:
-            ReportOutcome(Declined(request, "这个指令风险较大：没有终端可以确认，未发送；确认要执行请加 --yes。"),
-                          options.json);
+            ReportOutcome(
+                Declined(request,
+                         "这个指令风险较大：没有终端可以确认，未发送；确认要执行请加 --yes。"),
+                options.json);
             return ToInt(ExitCode::Declined);
-        case Confirmation::Interrupted:
-            return StopRequested();
+        case Confirmation::Interrupted: return StopRequested();
         }
     }
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "cli/ExitCode.h"
-#include "frontend/FailureReason.h"
 #include "cli/Request.h"
+#include "frontend/FailureReason.h"
 
 struct SReply {
-    std::string bytes;  // exactly what the last step's read delivered
-    std::string text;   // decoded (GBK) up to the first NUL, as the dialog shows it
+    std::string bytes;               // exactly what the last step's read delivered
+    std::string text;                // decoded (GBK) up to the first NUL, as the dialog shows it
     std::optional<std::string> mac;  // MAC reads: the value behind the reply key
 };
 

@@ -22,8 +22,9 @@ std::string Line(const json& object)
 // Chinese name).
 std::size_t Width(const std::string& utf8)
 {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 std::string Padded(const std::string& utf8, std::size_t width)
@@ -33,9 +34,9 @@ std::string Padded(const std::string& utf8, std::size_t width)
 
 json PoolJson(const PoolCounts& pool)
 {
-    return {{"pool", pool.name},         {"first", pool.first.Text()},   {"last", pool.last.Text()},
-            {"reserved", pool.reserved}, {"verified", pool.verified},   {"mismatch", pool.mismatch},
-            {"failed", pool.failed},     {"imported", pool.imported},   {"left", pool.left}};
+    return {{"pool", pool.name},         {"first", pool.first.Text()}, {"last", pool.last.Text()},
+            {"reserved", pool.reserved}, {"verified", pool.verified},  {"mismatch", pool.mismatch},
+            {"failed", pool.failed},     {"imported", pool.imported},  {"left", pool.left}};
 }
 
 }  // namespace
@@ -50,10 +51,13 @@ int AddPool(Ledger& ledger, const SLedgerRequest& request, bool asJson)
     const MacAddress last = *MacAddress::Parse(request.last);
     const std::uint64_t size = last.Value() - first.Value() + 1;
     if (asJson)
-        WriteOut(Line({{"pool", request.pool}, {"first", first.Text()}, {"last", last.Text()}, {"size", size}}));
+        WriteOut(Line({{"pool", request.pool},
+                       {"first", first.Text()},
+                       {"last", last.Text()},
+                       {"size", size}}));
     else
-        WriteOut("pool " + request.pool + ": " + first.Text() + " to " + last.Text() + ", " + std::to_string(size) +
-                 " address(es)\n");
+        WriteOut("pool " + request.pool + ": " + first.Text() + " to " + last.Text() + ", " +
+                 std::to_string(size) + " address(es)\n");
     return ToInt(ExitCode::Success);
 }
 
@@ -72,15 +76,19 @@ int ListPools(Ledger& ledger, bool asJson)
         nameWidth = std::max(nameWidth, Width(pool.name));
     std::string table;
     char counts[160];
-    std::snprintf(counts, sizeof counts, "  %-17s  %-17s  %8s  %8s  %8s  %6s  %8s  %8s\n", "first", "last",
-                  "reserved", "verified", "mismatch", "failed", "imported", "left");
+    std::snprintf(counts, sizeof counts, "  %-17s  %-17s  %8s  %8s  %8s  %6s  %8s  %8s\n", "first",
+                  "last", "reserved", "verified", "mismatch", "failed", "imported", "left");
     table += Padded("pool", nameWidth) + counts;
     for (const PoolCounts& pool : *pools) {
-        std::snprintf(counts, sizeof counts, "  %-17s  %-17s  %8llu  %8llu  %8llu  %6llu  %8llu  %8llu\n",
+        std::snprintf(counts, sizeof counts,
+                      "  %-17s  %-17s  %8llu  %8llu  %8llu  %6llu  %8llu  %8llu\n",
                       pool.first.Text().c_str(), pool.last.Text().c_str(),
-                      static_cast<unsigned long long>(pool.reserved), static_cast<unsigned long long>(pool.verified),
-                      static_cast<unsigned long long>(pool.mismatch), static_cast<unsigned long long>(pool.failed),
-                      static_cast<unsigned long long>(pool.imported), static_cast<unsigned long long>(pool.left));
+                      static_cast<unsigned long long>(pool.reserved),
+                      static_cast<unsigned long long>(pool.verified),
+                      static_cast<unsigned long long>(pool.mismatch),
+                      static_cast<unsigned long long>(pool.failed),
+                      static_cast<unsigned long long>(pool.imported),
+                      static_cast<unsigned long long>(pool.left));
         table += Padded(pool.name, nameWidth) + counts;
     }
     WriteOut(table);

@@ -1,8 +1,8 @@
 // pool add|list over an open ledger.
 #pragma once
 
-#include "ledger/Ledger.h"
 #include "cli/Provisioning.h"
+#include "ledger/Ledger.h"
 
 // NAME FIRST LAST: the pool and its size on stdout.
 int AddPool(Ledger& ledger, const SLedgerRequest& request, bool json);

@@ -40,7 +40,8 @@ std::optional<STerminalResult> MakePlan(const SProvisionRequest& request, const 
             refused.messages.push_back(preparation.refusal.message);
             return refused;
         }
-        (operation == CliOperation::ProductType ? plan.productType : plan.ip) = std::move(*preparation.prepared);
+        (operation == CliOperation::ProductType ? plan.productType : plan.ip) =
+            std::move(*preparation.prepared);
     }
     return std::nullopt;
 }
@@ -80,7 +81,8 @@ int RunRepeat(const STerminalPlan& plan, IAddressBook& book, bool json, const IC
         run.ReportProgress(left);
         // A ledger in trouble (an outcome it could not take included) or an
         // empty pool ends the run; a terminal that failed does not.
-        const bool goesOn = result.code != ExitCode::Ledger && result.code != ExitCode::PoolExhausted &&
+        const bool goesOn = result.code != ExitCode::Ledger &&
+                            result.code != ExitCode::PoolExhausted &&
                             result.status != Status::Interrupted && StopRequested() == 0;
         if (goesOn && left == std::uint64_t{0})
             ReportDiagnostic("pool \"" + plan.pool + "\" has no address left");

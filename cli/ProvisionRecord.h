@@ -10,9 +10,9 @@
 
 enum class ProvisionStatus {
     // An address was taken: the outcome the ledger records for it.
-    Verified,            // read back as written
-    Mismatch,            // read back as something else
-    Failed,              // a step after the reservation failed
+    Verified,  // read back as written
+    Mismatch,  // read back as something else
+    Failed,    // a step after the reservation failed
     // No address was taken.
     AlreadyProvisioned,  // the ledger has the terminal's address as verified
     Refused,             // a value the dialog would refuse
@@ -36,8 +36,8 @@ struct SStepReply {
 struct SProvisionRecord {
     std::string mac;  // the address reserved ("02:5A:C1:10:00:00"); empty: none taken
     ProvisionStatus state = ProvisionStatus::Failed;  // Verified, Mismatch or Failed once taken
-    std::string oldMac;       // the terminal's address as read before
-    std::string productType;  // sent (UTF-8), or empty
-    std::string ip;           // sent ("192.168.1.20"), or empty
+    std::string oldMac;                               // the terminal's address as read before
+    std::string productType;                          // sent (UTF-8), or empty
+    std::string ip;                                   // sent ("192.168.1.20"), or empty
     std::vector<SStepReply> replies;
 };

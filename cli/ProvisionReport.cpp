@@ -21,7 +21,8 @@ std::string TerminalLine(const STerminalResult& result)
 {
     std::string line = "COM" + std::to_string(result.port) + ": ";
     if (result.AddressTaken()) {
-        line += Shown(result.record.oldMac) + " -> " + result.record.mac + " " + ProvisionStatusName(result.status);
+        line += Shown(result.record.oldMac) + " -> " + result.record.mac + " " +
+                ProvisionStatusName(result.status);
         if (result.status == Status::Mismatch)
             line += " (read back " + Shown(result.readBack) + ")";
         if (!result.recorded)
@@ -100,10 +101,7 @@ void ReportTerminal(const STerminalResult& result, const std::string& pool, bool
 
 CProvisionRun::CProvisionRun(std::string pool) : m_pool(std::move(pool)) {}
 
-void CProvisionRun::Add(const STerminalResult& result)
-{
-    m_results.push_back(result);
-}
+void CProvisionRun::Add(const STerminalResult& result) { m_results.push_back(result); }
 
 double CProvisionRun::ElapsedSeconds() const
 {
@@ -122,9 +120,9 @@ void CProvisionRun::ReportProgress(std::optional<std::uint64_t> left) const
 {
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.1f s", ElapsedSeconds());
-    ReportDiagnostic("provisioned this run: " + std::to_string(Count(Status::Verified)) + ", left in pool \"" +
-                     m_pool + "\": " + (left ? std::to_string(*left) : std::string("?")) + ", elapsed " +
-                     elapsed);
+    ReportDiagnostic("provisioned this run: " + std::to_string(Count(Status::Verified)) +
+                     ", left in pool \"" + m_pool + "\": " +
+                     (left ? std::to_string(*left) : std::string("?")) + ", elapsed " + elapsed);
 }
 
 void CProvisionRun::ReportSummary(std::optional<std::uint64_t> left, bool asJson) const
@@ -134,7 +132,8 @@ void CProvisionRun::ReportSummary(std::optional<std::uint64_t> left, bool asJson
         json summary;
         summary["pool"] = m_pool;
         summary["terminals"] = m_results.size();
-        for (const Status status : {Status::Verified, Status::Mismatch, Status::Failed, Status::AlreadyProvisioned})
+        for (const Status status :
+             {Status::Verified, Status::Mismatch, Status::Failed, Status::AlreadyProvisioned})
             summary[ProvisionStatusName(status)] = Count(status);
         if (left)
             summary["left"] = *left;
@@ -144,29 +143,33 @@ void CProvisionRun::ReportSummary(std::optional<std::uint64_t> left, bool asJson
     }
     std::string table;
     char line[256];
-    std::snprintf(line, sizeof line, "%-4s %-7s %-18s %-18s %s\n", "#", "port", "old MAC", "new MAC", "result");
+    std::snprintf(line, sizeof line, "%-4s %-7s %-18s %-18s %s\n", "#", "port", "old MAC",
+                  "new MAC", "result");
     table += line;
     std::size_t without = 0;
     for (std::size_t i = 0; i < m_results.size(); ++i) {
         const STerminalResult& r = m_results[i];
         without += r.AddressTaken() ? 0 : 1;
         std::snprintf(line, sizeof line, "%-4zu %-7s %-18s %-18s %s%s\n", i + 1,
-                      ("COM" + std::to_string(r.port)).c_str(), Shown(r.record.oldMac).substr(0, 64).c_str(),
+                      ("COM" + std::to_string(r.port)).c_str(),
+                      Shown(r.record.oldMac).substr(0, 64).c_str(),
                       r.AddressTaken() ? r.record.mac.c_str() : "-", ProvisionStatusName(r.status),
                       r.AddressTaken() && !r.recorded ? " (not recorded)" : "");
         table += line;
     }
-    const std::size_t provisioned = Count(Status::Verified) + Count(Status::Mismatch) + Count(Status::Failed);
-    std::snprintf(line, sizeof line,
-                  "%zu terminal(s): %zu with a new address (%zu verified, %zu mismatch, %zu failed), %zu "
-                  "provisioned already, %zu without an address; ",
-                  m_results.size(), provisioned, Count(Status::Verified), Count(Status::Mismatch),
-                  Count(Status::Failed), Count(Status::AlreadyProvisioned),
-                  without - Count(Status::AlreadyProvisioned));
+    const std::size_t provisioned =
+        Count(Status::Verified) + Count(Status::Mismatch) + Count(Status::Failed);
+    std::snprintf(
+        line, sizeof line,
+        "%zu terminal(s): %zu with a new address (%zu verified, %zu mismatch, %zu failed), %zu "
+        "provisioned already, %zu without an address; ",
+        m_results.size(), provisioned, Count(Status::Verified), Count(Status::Mismatch),
+        Count(Status::Failed), Count(Status::AlreadyProvisioned),
+        without - Count(Status::AlreadyProvisioned));
     table += line;
     std::snprintf(line, sizeof line, "%.1f s\n", elapsed);
-    table += (left ? std::to_string(*left) : std::string("?")) + " left in pool \"" + ShowControls(m_pool, true) +
-             "\"; " + line;
+    table += (left ? std::to_string(*left) : std::string("?")) + " left in pool \"" +
+             ShowControls(m_pool, true) + "\"; " + line;
     WriteOut(table);
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "cli/Console.h"
-#include "device/DeviceLink.h"
 #include "cli/LedgerExitCode.h"
 #include "cli/PortLease.h"
 #include "cli/RunRequest.h"
 #include "cli/posix/StopHold.h"
+#include "device/DeviceLink.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ SPrepared PreparedMac(unsigned port, bool read, const std::string& value, const 
 
 bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
@@ -45,10 +47,12 @@ public:
             return m_result;
         CPortLease lease(m_plan.port);
         if (lease.Acquire() == CPortLease::State::Refused) {
-            m_result.failure = lease.RefusalFacts(StepCount(PreparedMac(m_plan.port, true, "", m_codePage)));
+            m_result.failure =
+                lease.RefusalFacts(StepCount(PreparedMac(m_plan.port, true, "", m_codePage)));
             return End(Status::Failure, ExitCode::Failure, "");
         }
-        const std::optional<SReply> current = Exchange(PreparedMac(m_plan.port, true, "", m_codePage), "mac-read");
+        const std::optional<SReply> current =
+            Exchange(PreparedMac(m_plan.port, true, "", m_codePage), "mac-read");
         if (!current)
             return m_result;
         m_result.record.oldMac = *current->mac;
@@ -61,7 +65,8 @@ public:
         // checked inside the hold, none can slip in between.
         const CStopHold hold;
         if (StopRequested() != 0)
-            return End(Status::Interrupted, ExitCode::Interrupted, "interrupted before an address was taken");
+            return End(Status::Interrupted, ExitCode::Interrupted,
+                       "interrupted before an address was taken");
         const auto reserved = m_book.Reserve();
         if (!reserved)
             return LedgerFailed(reserved.Error());
@@ -87,8 +92,8 @@ private:
     STerminalResult& LedgerFailed(const LedgerError& error)
     {
         const ExitCode code = ExitCodeOf(error);
-        return End(code == ExitCode::PoolExhausted ? Status::PoolExhausted : Status::LedgerError, code,
-                    error.message);
+        return End(code == ExitCode::PoolExhausted ? Status::PoolExhausted : Status::LedgerError,
+                   code, error.message);
     }
 
     bool PoolHasAddress()
@@ -115,8 +120,9 @@ private:
         }
         if (*verified && !m_plan.force) {
             End(Status::AlreadyProvisioned, ExitCode::Success,
-                 m_result.record.oldMac + " is verified in the ledger: this terminal is provisioned already; "
-                 "no address taken (--force provisions it again)");
+                m_result.record.oldMac +
+                    " is verified in the ledger: this terminal is provisioned already; "
+                    "no address taken (--force provisions it again)");
             return false;
         }
         return true;
@@ -133,8 +139,10 @@ private:
             return outcome.reply;
         m_result.failure = outcome.failure;
         const bool taken = m_result.AddressTaken();
-        End(taken ? Status::Failed : outcome.code == ExitCode::NoAnswer ? Status::NoAnswer : Status::Failure,
-             outcome.code, outcome.message);
+        End(taken                                ? Status::Failed
+            : outcome.code == ExitCode::NoAnswer ? Status::NoAnswer
+                                                 : Status::Failure,
+            outcome.code, outcome.message);
         return std::nullopt;
     }
 
@@ -153,7 +161,8 @@ private:
         }
         if (!Exchange(PreparedMac(m_plan.port, false, record.mac, m_codePage), "mac-write"))
             return;
-        const std::optional<SReply> back = Exchange(PreparedMac(m_plan.port, true, "", m_codePage), "mac-read-back");
+        const std::optional<SReply> back =
+            Exchange(PreparedMac(m_plan.port, true, "", m_codePage), "mac-read-back");
         if (!back)
             return;
         m_result.readBack = *back->mac;
@@ -161,8 +170,9 @@ private:
             End(Status::Verified, ExitCode::Success, "");
         } else {
             End(Status::Mismatch, ExitCode::Mismatch,
-                 "wrote " + record.mac + " but read back " + m_result.readBack +
-                 ": the terminal kept another address; " + record.mac + " is not handed out again");
+                "wrote " + record.mac + " but read back " + m_result.readBack +
+                    ": the terminal kept another address; " + record.mac +
+                    " is not handed out again");
         }
     }
 
@@ -187,7 +197,8 @@ private:
 
 }  // namespace
 
-STerminalResult ProvisionTerminal(const STerminalPlan& plan, IAddressBook& book, const ICodePage& codePage)
+STerminalResult ProvisionTerminal(const STerminalPlan& plan, IAddressBook& book,
+                                  const ICodePage& codePage)
 {
     return CTerminalRun(plan, book, codePage).Run();
 }

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "cli/AddressBook.h"
-#include "frontend/CodePage.h"
 #include "cli/ExitCode.h"
-#include "frontend/FailureReason.h"
 #include "cli/ProvisionRecord.h"
 #include "cli/Request.h"
+#include "frontend/CodePage.h"
+#include "frontend/FailureReason.h"
 
 struct STerminalPlan {
     unsigned port = 0;
@@ -37,13 +37,14 @@ struct STerminalResult {
     unsigned port = 0;
     ProvisionStatus status = ProvisionStatus::Failure;
     ExitCode code = ExitCode::Failure;
-    SProvisionRecord record;   // record.mac empty: no address taken
-    std::string readBack;      // the address read back (step 6)
-    bool recorded = false;     // the outcome is in the ledger
+    SProvisionRecord record;               // record.mac empty: no address taken
+    std::string readBack;                  // the address read back (step 6)
+    bool recorded = false;                 // the outcome is in the ledger
     std::vector<std::string> messages;     // for stderr
     std::optional<SFailureFacts> failure;  // a failed exchange
 
     bool AddressTaken() const { return !record.mac.empty(); }
 };
 
-STerminalResult ProvisionTerminal(const STerminalPlan& plan, IAddressBook& book, const ICodePage& codePage);
+STerminalResult ProvisionTerminal(const STerminalPlan& plan, IAddressBook& book,
+                                  const ICodePage& codePage);

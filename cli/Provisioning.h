@@ -12,8 +12,8 @@ struct SProvisionRequest {
     std::string pool;
     std::optional<std::string> productType;  // UTF-8, as for `write product-type`
     std::optional<std::string> ip;           // as for `write ip`
-    bool force = false;   // provision a terminal the ledger has as verified again
-    bool repeat = false;  // terminal after terminal on the same port
+    bool force = false;                 // provision a terminal the ledger has as verified again
+    bool repeat = false;                // terminal after terminal on the same port
     std::optional<std::string> ledger;  // --ledger
 };
 
@@ -21,9 +21,9 @@ struct SLedgerRequest {
     enum class Command { Init, Import, Export, PoolAdd, PoolList };
     Command command = Command::PoolList;
     std::optional<std::string> ledger;  // --ledger
-    std::string file;    // import
-    std::string format;  // export: csv or jsonl
-    std::string pool;    // pool add: NAME FIRST LAST
+    std::string file;                   // import
+    std::string format;                 // export: csv or jsonl
+    std::string pool;                   // pool add: NAME FIRST LAST
     std::string first;
     std::string last;
 };

@@ -54,28 +54,36 @@ CProvisioningCommandLine::CProvisioningCommandLine(CLI::App& app) : m_impl(std::
     SProvisionRequest& p = m.provisionRequest;
     SLedgerRequest& l = m.ledgerRequest;
 
-    m.provision = app.add_subcommand("provision", "write the next free MAC address of a pool into a terminal "
-                                                  "(Linux)");
+    m.provision =
+        app.add_subcommand("provision", "write the next free MAC address of a pool into a terminal "
+                                        "(Linux)");
     AddPortOption(*m.provision, m.port);
     m.provision->add_option("--pool", p.pool, "the pool the address comes from")->required();
     m.provision->add_option("--product-type", m.productType, "also write this product type first");
-    CLI::Option* ip = m.provision->add_option("--ip", m.ip, "also write this IP address first (A.B.C.D)");
-    m.provision->add_flag("--force", p.force, "provision a terminal the ledger has as verified again");
+    CLI::Option* ip =
+        m.provision->add_option("--ip", m.ip, "also write this IP address first (A.B.C.D)");
+    m.provision->add_flag("--force", p.force,
+                          "provision a terminal the ledger has as verified again");
     CLI::Option* repeat = m.provision->add_flag(
-        "--repeat", p.repeat, "terminal after terminal on the same port: Enter for the next, q or end of input to stop");
+        "--repeat", p.repeat,
+        "terminal after terminal on the same port: Enter for the next, q or end of input to stop");
     ip->excludes(repeat);
     m.AddLedgerOption(*m.provision);
-    m.provision->footer("Steps: the pool must have an address left; the terminal's MAC address is read; "
-                        "a terminal the ledger has as verified is left alone (unless --force); the "
-                        "lowest free address is reserved and committed; product type, IP and MAC are "
-                        "written; the MAC is read back; the outcome is recorded.");
+    m.provision->footer(
+        "Steps: the pool must have an address left; the terminal's MAC address is read; "
+        "a terminal the ledger has as verified is left alone (unless --force); the "
+        "lowest free address is reserved and committed; product type, IP and MAC are "
+        "written; the MAC is read back; the outcome is recorded.");
 
-    CLI::App* pool = app.add_subcommand("pool", "define and list the address pools of the ledger (Linux)");
+    CLI::App* pool =
+        app.add_subcommand("pool", "define and list the address pools of the ledger (Linux)");
     pool->require_subcommand(1, 1);
-    m.poolAdd = pool->add_subcommand("add", "define a pool FIRST..LAST: one 24-bit prefix, unicast, apart "
-                                            "from every other pool");
+    m.poolAdd =
+        pool->add_subcommand("add", "define a pool FIRST..LAST: one 24-bit prefix, unicast, apart "
+                                    "from every other pool");
     m.poolAdd->add_option("NAME", l.pool, "the pool's name")->required();
-    m.poolAdd->add_option("FIRST", l.first, "its first address (02:5A:C1:10:00:00 or 02-5A-C1-10-00-00)")
+    m.poolAdd
+        ->add_option("FIRST", l.first, "its first address (02:5A:C1:10:00:00 or 02-5A-C1-10-00-00)")
         ->required();
     m.poolAdd->add_option("LAST", l.last, "its last address")->required();
     m.AddLedgerOption(*m.poolAdd);
@@ -84,10 +92,12 @@ CProvisioningCommandLine::CProvisioningCommandLine(CLI::App& app) : m_impl(std::
 
     CLI::App* ledger = app.add_subcommand("ledger", "create, fill and export the ledger (Linux)");
     ledger->require_subcommand(1, 1);
-    m.ledgerInit = ledger->add_subcommand("init", "create the ledger (on an existing one: nothing changes)");
+    m.ledgerInit =
+        ledger->add_subcommand("init", "create the ledger (on an existing one: nothing changes)");
     m.AddLedgerOption(*m.ledgerInit);
-    m.ledgerImport = ledger->add_subcommand("import", "record addresses in use elsewhere, never to be "
-                                                      "handed out");
+    m.ledgerImport =
+        ledger->add_subcommand("import", "record addresses in use elsewhere, never to be "
+                                         "handed out");
     m.ledgerImport->add_option("FILE", l.file, "one MAC address per line; # comments")->required();
     m.AddLedgerOption(*m.ledgerImport);
     m.ledgerExport = ledger->add_subcommand("export", "every address of the ledger, on stdout");
@@ -102,7 +112,8 @@ CProvisioningCommandLine::~CProvisioningCommandLine() = default;
 bool CProvisioningCommandLine::Parsed() const
 {
     const Impl& m = *m_impl;
-    for (const CLI::App* command : {m.provision, m.poolAdd, m.poolList, m.ledgerInit, m.ledgerImport, m.ledgerExport})
+    for (const CLI::App* command :
+         {m.provision, m.poolAdd, m.poolList, m.ledgerInit, m.ledgerImport, m.ledgerExport})
         if (command->parsed())
             return true;
     return false;

@@ -1,11 +1,11 @@
 #include "cli/Report.h"
 
-#include "frontend/CodePage.h"
 #include "cli/Console.h"
-#include "frontend/OperatorTexts.h"
-#include "frontend/PortNumber.h"
 #include "cli/ReplyText.h"
 #include "cli/ReportJson.h"
+#include "frontend/CodePage.h"
+#include "frontend/OperatorTexts.h"
+#include "frontend/PortNumber.h"
 
 std::string Dump(const nlohmann::ordered_json& object)
 {
@@ -105,7 +105,9 @@ void ReportDiagnostic(const std::string& message)
     std::size_t start = 0;
     while (start <= message.size()) {
         const std::size_t end = std::min(message.find('\n', start), message.size());
-        text += "vadire-cli: " + ShowControls(std::string_view(message).substr(start, end - start)) + "\n";
+        text +=
+            "vadire-cli: " + ShowControls(std::string_view(message).substr(start, end - start)) +
+            "\n";
         start = end + 1;
     }
     WriteErr(text);

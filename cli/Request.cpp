@@ -40,10 +40,7 @@ SPreparation Refuse(std::string message, ExitCode code = ExitCode::Refused)
 
 }  // namespace
 
-const char* OperationName(CliOperation operation)
-{
-    return Info(operation).name;
-}
+const char* OperationName(CliOperation operation) { return Info(operation).name; }
 
 std::optional<CliOperation> OperationFromName(const std::string& name)
 {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "frontend/CodePage.h"
-#include "device/DeviceOperation.h"
 #include "cli/ExitCode.h"
+#include "device/DeviceOperation.h"
+#include "frontend/CodePage.h"
 
 // The operations vadire-cli offers: the dialog's enabled ones.
 enum class CliOperation { ProductType, Mac, Ip, AdEeprom, MainEeprom };
@@ -16,7 +16,7 @@ struct SRequest {
     unsigned port = 0;
     CliOperation operation = CliOperation::ProductType;
     bool read = true;
-    std::string value;  // UTF-8, a write's value
+    std::string value;    // UTF-8, a write's value
     bool verify = false;  // MAC writes: read the address back
 };
 
@@ -31,7 +31,7 @@ struct SPrepared {
 
 struct SRefusal {
     ExitCode code = ExitCode::Refused;
-    std::string message;  // the dialog's text where it has one
+    std::string message;            // the dialog's text where it has one
     bool readNotSupported = false;  // "读取不支持.": the dialog still shows "通讯结果："
 };
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frontend/OperatorInput.h"
 #include "cli/ReplyText.h"
+#include "frontend/OperatorInput.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ SOutcome RunPrepared(CDeviceLink& link, const SPrepared& prepared, const ICodePa
     if (MacDigits(*outcome.readBack->mac) != prepared.verifyMac) {
         outcome.status = Status::Mismatch;
         outcome.code = ExitCode::Mismatch;
-        outcome.message = "校验失败：写入 " + request.value + "，读回 " + ShowControls(*outcome.readBack->mac) + "。";
+        outcome.message = "校验失败：写入 " + request.value + "，读回 " +
+                          ShowControls(*outcome.readBack->mac) + "。";
     }
     return outcome;
 }

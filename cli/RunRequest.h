@@ -3,9 +3,9 @@
 // caller holds the port (PortLease.h) and has asked any question.
 #pragma once
 
-#include "frontend/CodePage.h"
-#include "device/DeviceLink.h"
 #include "cli/Outcome.h"
+#include "device/DeviceLink.h"
+#include "frontend/CodePage.h"
 
 SOutcome RunPrepared(CDeviceLink& link, const SPrepared& prepared, const ICodePage& codePage);
 

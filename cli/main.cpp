@@ -2,7 +2,4 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 
-int main(int argc, char** argv)
-{
-    return RunCli(CommandLineUtf8(argc, argv));
-}
+int main(int argc, char** argv) { return RunCli(CommandLineUtf8(argc, argv)); }

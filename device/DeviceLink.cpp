@@ -63,15 +63,9 @@ CDeviceLink::CDeviceLink() : CDeviceLink(SystemSerialOs()) {}
 
 CDeviceLink::CDeviceLink(ISerialOs& os, ReplyHeap heap) : m_port(os), m_replyHeap(heap) {}
 
-void CDeviceLink::SetPort(std::string port)
-{
-    m_strPort = std::move(port);
-}
+void CDeviceLink::SetPort(std::string port) { m_strPort = std::move(port); }
 
-void CDeviceLink::SetProductType(std::string value)
-{
-    m_strProductTypeParam = FormatParam(value);
-}
+void CDeviceLink::SetProductType(std::string value) { m_strProductTypeParam = FormatParam(value); }
 
 void CDeviceLink::SetMac(std::string value)
 {
@@ -79,49 +73,24 @@ void CDeviceLink::SetMac(std::string value)
     m_strMacParam = trimmed.empty() ? std::string() : " \"" + trimmed + "\"";
 }
 
-void CDeviceLink::SetIp(std::string value)
-{
-    m_strIpParam = FormatParam(value);
-}
+void CDeviceLink::SetIp(std::string value) { m_strIpParam = FormatParam(value); }
 
-void CDeviceLink::SetUsid(std::string value)
-{
-    m_strUsidParam = FormatParam(value);
-}
+void CDeviceLink::SetUsid(std::string value) { m_strUsidParam = FormatParam(value); }
 
-void CDeviceLink::SetUcid(std::string value)
-{
-    m_strUcidParam = FormatParam(value);
-}
+void CDeviceLink::SetUcid(std::string value) { m_strUcidParam = FormatParam(value); }
 
 std::vector<std::string> CDeviceLink::CommandLines(DeviceOperation op) const
 {
     std::vector<std::string> commands;
     switch (op) {
-    case ProductType:
-        commands = {"QZ_DEVTYPE" + m_strProductTypeParam};
-        break;
-    case MacAddress:
-        commands = {kAccessLine, "XP3301" + m_strMacParam};
-        break;
-    case IpAddress:
-        commands = {m_bRead ? std::string("QZ_ETH") : "QZ_SETIP" + m_strIpParam};
-        break;
-    case Usid:
-        commands = {"QZ_USID" + m_strUsidParam};
-        break;
-    case Ucid:
-        commands = {"QZ_UCID" + m_strUcidParam};
-        break;
-    case ClearAdEeprom:
-        commands = {m_bRead ? "QZ_EEP" : "QZ_EEP 43"};
-        break;
-    case UpgradePrinterDriver:
-        commands = {"QZ_UPPRT", "QZ_UPPRT"};
-        break;
-    case ClearMainEeprom:
-        commands = {kAccessLine, "XP0701"};
-        break;
+    case ProductType: commands = {"QZ_DEVTYPE" + m_strProductTypeParam}; break;
+    case MacAddress: commands = {kAccessLine, "XP3301" + m_strMacParam}; break;
+    case IpAddress: commands = {m_bRead ? std::string("QZ_ETH") : "QZ_SETIP" + m_strIpParam}; break;
+    case Usid: commands = {"QZ_USID" + m_strUsidParam}; break;
+    case Ucid: commands = {"QZ_UCID" + m_strUcidParam}; break;
+    case ClearAdEeprom: commands = {m_bRead ? "QZ_EEP" : "QZ_EEP 43"}; break;
+    case UpgradePrinterDriver: commands = {"QZ_UPPRT", "QZ_UPPRT"}; break;
+    case ClearMainEeprom: commands = {kAccessLine, "XP0701"}; break;
     }
     for (std::string& line : commands)
         line += kCrLf;

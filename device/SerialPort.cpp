@@ -27,10 +27,7 @@ CSerialPort::CSerialPort() : CSerialPort(SystemSerialOs()) {}
 
 CSerialPort::CSerialPort(ISerialOs& os) : m_hPort(INVALID_HANDLE_VALUE), m_os(&os) {}
 
-CSerialPort::~CSerialPort()
-{
-    Close();
-}
+CSerialPort::~CSerialPort() { Close(); }
 
 void CSerialPort::Open(const char* path)
 {
@@ -96,8 +93,8 @@ void CSerialPort::Close()
     m_hPort = INVALID_HANDLE_VALUE;
 }
 
-void CSerialPort::Exchange(const char* path, const void* line, DWORD lineLength,
-                           void* reply, DWORD replySize)
+void CSerialPort::Exchange(const char* path, const void* line, DWORD lineLength, void* reply,
+                           DWORD replySize)
 {
     Open(path);
     SetImmediateReads();

@@ -36,8 +36,8 @@ public:
     // the whole line, pause, zero replySize bytes of reply, one read of at
     // most replySize bytes, close. A throw leaves the port as the failing
     // call left it; the caller decides whether to close it.
-    void Exchange(const char* path, const void* line, DWORD lineLength,
-                  void* reply, DWORD replySize);
+    void Exchange(const char* path, const void* line, DWORD lineLength, void* reply,
+                  DWORD replySize);
 
     // The part of the last exchange that ran last: after a throw, the one
     // that failed.

@@ -18,7 +18,8 @@ std::string WhatFailed(const SFailureFacts& facts)
 {
     const SLinkFailure& f = facts.failure;
     const std::string port = PortName(f.portPath);
-    const std::string where = facts.devicePath.empty() ? port : port + " (" + facts.devicePath + ")";
+    const std::string where =
+        facts.devicePath.empty() ? port : port + " (" + facts.devicePath + ")";
     std::string action;
     switch (f.stage) {
     case ExchangeStage::Open: action = "打开 " + where + " 失败"; break;
@@ -49,17 +50,17 @@ std::string HolderHint(const SFailureFacts& facts)
         return "串口正被另一个程序独占使用（独占标志 TIOCEXCL）。请等它关闭串口后再试。";
     case Holder::Flock:
         return "串口正被另一个程序使用（设备上的 flock 锁）。请等它关闭串口后再试。";
-    case Holder::Unknown:
-        break;
+    case Holder::Unknown: break;
     }
     return "串口正被另一个程序使用，或当前用户无权打开它。请关闭使用该串口的程序后再试。";
 }
 
 std::string PermissionHint(const SFailureFacts& facts)
 {
-    const std::string device = facts.devicePath.empty() ? PortName(facts.failure.portPath)
-                                                        : facts.devicePath;
-    const bool joinable = !facts.group.empty() && !facts.groupIsSystem && facts.groupGrantsReadWrite;
+    const std::string device =
+        facts.devicePath.empty() ? PortName(facts.failure.portPath) : facts.devicePath;
+    const bool joinable =
+        !facts.group.empty() && !facts.groupIsSystem && facts.groupGrantsReadWrite;
     if (joinable && facts.accountInGroup && !facts.processInGroup)
         return "当前用户已加入 " + facts.group + " 组，但本次登录还没有生效：请注销后重新登录。";
     if (joinable && !facts.accountInGroup)

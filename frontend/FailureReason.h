@@ -40,8 +40,8 @@ struct SFailureFacts {
     std::string holderProgram;   // the holder's program name, when it can be read
 
     // NoPermission: the device node's group and what it grants.
-    std::string group;  // empty when unknown
-    bool groupIsSystem = false;       // root, tty and the like: never to be joined for a port
+    std::string group;           // empty when unknown
+    bool groupIsSystem = false;  // root, tty and the like: never to be joined for a port
     bool groupGrantsReadWrite = false;
     bool accountInGroup = false;  // the group database lists this user
     bool processInGroup = false;  // this login already has the group

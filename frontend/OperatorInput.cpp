@@ -42,7 +42,8 @@ std::string FormatIp(DWORD dwAddress)
 std::optional<std::string> MacFromReply(const std::string& reply)
 {
     const std::string::size_type found = reply.find(kMacReplyKey);
-    if (found == std::string::npos) return std::nullopt;
+    if (found == std::string::npos)
+        return std::nullopt;
     std::string value = reply.substr(found + std::char_traits<char>::length(kMacReplyKey));
     // Line ends are dropped too: kept in the field, the next Write would send
     // them inside the quotes and corrupt the address on the terminal.

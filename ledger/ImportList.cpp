@@ -35,10 +35,11 @@ Result<std::vector<MacAddress>> ParseImportList(std::string_view text)
             continue;
         const auto mac = MacAddress::Parse(line);
         if (!mac)
-            return LedgerError{LedgerErrorKind::BadInput,
-                               "line " + std::to_string(number) + ": \"" + Printable(line)
-                                   + "\" is not a MAC address (six pairs of hex digits separated by colons "
-                                     "or hyphens); nothing imported"};
+            return LedgerError{
+                LedgerErrorKind::BadInput,
+                "line " + std::to_string(number) + ": \"" + Printable(line) +
+                    "\" is not a MAC address (six pairs of hex digits separated by colons "
+                    "or hyphens); nothing imported"};
         addresses.push_back(*mac);
     }
     return addresses;
@@ -48,11 +49,13 @@ Result<std::vector<MacAddress>> ReadImportList(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return LedgerError{LedgerErrorKind::Io, "cannot read " + path + ": " + std::strerror(errno)};
+        return LedgerError{LedgerErrorKind::Io,
+                           "cannot read " + path + ": " + std::strerror(errno)};
     std::stringstream content;
     content << in.rdbuf();
     if (in.bad())
-        return LedgerError{LedgerErrorKind::Io, "cannot read " + path + ": " + std::strerror(errno)};
+        return LedgerError{LedgerErrorKind::Io,
+                           "cannot read " + path + ": " + std::strerror(errno)};
     auto parsed = ParseImportList(content.str());
     if (!parsed)
         return LedgerError{parsed.Error().kind, path + ", " + parsed.Error().message};

@@ -17,9 +17,9 @@ MacAddress ParsedMac(const char* which, std::string_view text)
 {
     const auto mac = MacAddress::Parse(text);
     if (!mac)
-        Fail(LedgerErrorKind::BadInput, std::string(which) + " \"" + Printable(text)
-                                            + "\" is not a MAC address (six pairs of hex digits "
-                                              "separated by colons or hyphens)");
+        Fail(LedgerErrorKind::BadInput, std::string(which) + " \"" + Printable(text) +
+                                            "\" is not a MAC address (six pairs of hex digits "
+                                            "separated by colons or hyphens)");
     return *mac;
 }
 
@@ -29,38 +29,40 @@ void CheckPoolName(const std::string& name)
         return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
     });
     if (name.empty() || name.size() > kMaxPoolName || !printable || StorableText(name) != name)
-        Fail(LedgerErrorKind::BadInput, "pool name \"" + Printable(name) + "\" must be 1 to "
-                                            + std::to_string(kMaxPoolName)
-                                            + " bytes of UTF-8 text without control characters");
+        Fail(LedgerErrorKind::BadInput, "pool name \"" + Printable(name) + "\" must be 1 to " +
+                                            std::to_string(kMaxPoolName) +
+                                            " bytes of UTF-8 text without control characters");
 }
 
-std::string Range(MacAddress first, MacAddress last)
-{
-    return first.Text() + " to " + last.Text();
-}
+std::string Range(MacAddress first, MacAddress last) { return first.Text() + " to " + last.Text(); }
 
 }  // namespace
 
-Result<void> Ledger::AddPool(const std::string& name, std::string_view firstText, std::string_view lastText)
+Result<void> Ledger::AddPool(const std::string& name, std::string_view firstText,
+                             std::string_view lastText)
 {
     return Guarded(m_location.Display(), [&] {
         CheckPoolName(name);
         const MacAddress first = ParsedMac("FIRST", firstText);
         const MacAddress last = ParsedMac("LAST", lastText);
         if (first.Prefix() != last.Prefix())
-            Fail(LedgerErrorKind::BadInput, first.Text() + " and " + last.Text()
-                                                + " are not in one 24-bit prefix (their first three octets differ)");
+            Fail(LedgerErrorKind::BadInput,
+                 first.Text() + " and " + last.Text() +
+                     " are not in one 24-bit prefix (their first three octets differ)");
         if (last < first)
-            Fail(LedgerErrorKind::BadInput, "FIRST " + first.Text() + " is above LAST " + last.Text());
+            Fail(LedgerErrorKind::BadInput,
+                 "FIRST " + first.Text() + " is above LAST " + last.Text());
         if (first.IsMulticast())
-            Fail(LedgerErrorKind::BadInput, first.Text() + " is a multicast address (bit 0x01 of the first octet); "
-                                                           "a terminal needs a unicast one");
+            Fail(LedgerErrorKind::BadInput,
+                 first.Text() + " is a multicast address (bit 0x01 of the first octet); "
+                                "a terminal needs a unicast one");
         InWriteTransaction(*m_connection, [&] {
             if (PoolExists(*m_connection, name))
                 Fail(LedgerErrorKind::BadInput, "a pool named \"" + name + "\" exists already");
             if (const auto other = OverlappingPool(*m_connection, first, last))
-                Fail(LedgerErrorKind::Overlap, Range(first, last) + " overlaps pool \"" + other->name + "\" ("
-                                                   + Range(other->first, other->last) + ")");
+                Fail(LedgerErrorKind::Overlap, Range(first, last) + " overlaps pool \"" +
+                                                   other->name + "\" (" +
+                                                   Range(other->first, other->last) + ")");
             InsertPool(*m_connection, name, first, last, UtcNow());
             return true;
         });
@@ -77,7 +79,8 @@ Result<std::uint64_t> Ledger::AddressesLeft(const std::string& pool)
     return Guarded(m_location.Display(), [&] {
         const auto counts = CountPools(*m_connection, pool);
         if (counts.empty())
-            Fail(LedgerErrorKind::NotFound, "no pool named \"" + Printable(pool) + "\" in " + m_location.Display());
+            Fail(LedgerErrorKind::NotFound,
+                 "no pool named \"" + Printable(pool) + "\" in " + m_location.Display());
         return counts.front().left;
     });
 }
@@ -89,7 +92,8 @@ Result<ImportSummary> Ledger::Import(const std::vector<MacAddress>& addresses)
         return InWriteTransaction(*m_connection, [&] {
             ImportSummary summary;
             for (const MacAddress mac : addresses)
-                ++(InsertImported(*m_connection, mac, utc) ? summary.added : summary.alreadyRecorded);
+                ++(InsertImported(*m_connection, mac, utc) ? summary.added
+                                                           : summary.alreadyRecorded);
             return summary;
         });
     });
@@ -110,7 +114,8 @@ Result<Reservation> Ledger::Reserve(const std::string& pool, const Station& stat
             return Reservation{*mac, pool};
         if (PoolExists(*m_connection, pool))
             Fail(LedgerErrorKind::PoolExhausted, "pool \"" + pool + "\" has no address left");
-        Fail(LedgerErrorKind::NotFound, "no pool named \"" + Printable(pool) + "\" in " + m_location.Display());
+        Fail(LedgerErrorKind::NotFound,
+             "no pool named \"" + Printable(pool) + "\" in " + m_location.Display());
     });
 }
 
@@ -119,7 +124,8 @@ Result<void> Ledger::RecordOutcome(Outcome outcome)
     if (outcome.utc.empty())
         outcome.utc = UtcNow();
     const auto written = Guarded(m_location.Display(), [&] {
-        return InWriteTransaction(*m_connection, [&] { return ApplyOutcome(*m_connection, outcome); });
+        return InWriteTransaction(*m_connection,
+                                  [&] { return ApplyOutcome(*m_connection, outcome); });
     });
     if (written) {
         if (*written)
@@ -127,23 +133,27 @@ Result<void> Ledger::RecordOutcome(Outcome outcome)
         return Guarded(m_location.Display(), [&] {
             const auto state = StateOf(*m_connection, outcome.mac);
             if (!state)
-                Fail(LedgerErrorKind::NotFound, outcome.mac.Text() + " was never reserved in " + m_location.Display());
-            Fail(LedgerErrorKind::AlreadyRecorded, "the outcome of " + outcome.mac.Text()
-                                                       + " is recorded already (" + *state + ")");
+                Fail(LedgerErrorKind::NotFound,
+                     outcome.mac.Text() + " was never reserved in " + m_location.Display());
+            Fail(LedgerErrorKind::AlreadyRecorded,
+                 "the outcome of " + outcome.mac.Text() + " is recorded already (" + *state + ")");
         });
     }
     LedgerError error = written.Error();
-    error.message = "cannot record the outcome of " + outcome.mac.Text() + " (" + OutcomeStateName(outcome.state)
-                    + "): " + error.message;
+    error.message = "cannot record the outcome of " + outcome.mac.Text() + " (" +
+                    OutcomeStateName(outcome.state) + "): " + error.message;
     if (m_stateDirectory.empty()) {
-        error.message += "; and no state directory to keep it in (neither XDG_STATE_HOME nor HOME is set)";
+        error.message +=
+            "; and no state directory to keep it in (neither XDG_STATE_HOME nor HOME is set)";
         return error;
     }
     const auto kept = OutcomeJournal(m_stateDirectory, m_id).Keep(outcome);
     if (kept)
-        error.message += "; kept in " + *kept + ", to be written into the ledger when it is next opened";
+        error.message +=
+            "; kept in " + *kept + ", to be written into the ledger when it is next opened";
     else
-        error.message += "; and it could not be kept in the journal either: " + kept.Error().message;
+        error.message +=
+            "; and it could not be kept in the journal either: " + kept.Error().message;
     return error;
 }
 

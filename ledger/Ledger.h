@@ -37,9 +37,9 @@ struct LedgerOptions {
 
 // What the journal replay of Open did.
 struct JournalReplay {
-    std::size_t written = 0;          // outcomes written into the ledger
-    std::size_t alreadyThere = 0;     // recorded before (a replay cut short earlier)
-    std::vector<std::string> kept;    // entries left in the journal, each with the reason
+    std::size_t written = 0;        // outcomes written into the ledger
+    std::size_t alreadyThere = 0;   // recorded before (a replay cut short earlier)
+    std::vector<std::string> kept;  // entries left in the journal, each with the reason
 };
 
 class Ledger {
@@ -51,7 +51,8 @@ public:
 
     // Opens an existing ledger and first writes into it the outcomes this
     // machine's journal keeps for it.
-    static Result<std::unique_ptr<Ledger>> Open(const LedgerLocation& location, const LedgerOptions& options = {});
+    static Result<std::unique_ptr<Ledger>> Open(const LedgerLocation& location,
+                                                const LedgerOptions& options = {});
 
     ~Ledger();
     Ledger(const Ledger&) = delete;

@@ -32,8 +32,7 @@ struct LedgerError {
 };
 
 // A value or a LedgerError; never both, never neither.
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value) : m_v(std::in_place_index<0>, std::move(value)) {}
     Result(LedgerError error) : m_v(std::in_place_index<1>, std::move(error)) {}
@@ -41,28 +40,43 @@ public:
     bool Ok() const { return m_v.index() == 0; }
     explicit operator bool() const { return Ok(); }
 
-    T& Value() { assert(Ok()); return std::get<0>(m_v); }
-    const T& Value() const { assert(Ok()); return std::get<0>(m_v); }
+    T& Value()
+    {
+        assert(Ok());
+        return std::get<0>(m_v);
+    }
+    const T& Value() const
+    {
+        assert(Ok());
+        return std::get<0>(m_v);
+    }
     T& operator*() { return Value(); }
     const T& operator*() const { return Value(); }
     T* operator->() { return &Value(); }
     const T* operator->() const { return &Value(); }
 
-    const LedgerError& Error() const { assert(!Ok()); return std::get<1>(m_v); }
+    const LedgerError& Error() const
+    {
+        assert(!Ok());
+        return std::get<1>(m_v);
+    }
 
 private:
     std::variant<T, LedgerError> m_v;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(LedgerError error) : m_error(std::move(error)) {}
 
     bool Ok() const { return !m_error; }
     explicit operator bool() const { return Ok(); }
-    const LedgerError& Error() const { assert(!Ok()); return *m_error; }
+    const LedgerError& Error() const
+    {
+        assert(!Ok());
+        return *m_error;
+    }
 
 private:
     std::optional<LedgerError> m_error;

@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr std::array<const char*, 12> kColumns{"mac", "pool", "state", "recorded_utc", "station", "user",
-                                               "port", "outcome_utc", "old_mac", "product_type", "ip", "replies"};
+constexpr std::array<const char*, 12> kColumns{"mac",     "pool",         "state", "recorded_utc",
+                                               "station", "user",         "port",  "outcome_utc",
+                                               "old_mac", "product_type", "ip",    "replies"};
 
 std::string RepliesField(const std::vector<Reply>& replies)
 {
@@ -23,8 +24,9 @@ std::string RepliesField(const std::vector<Reply>& replies)
 
 std::array<std::string, kColumns.size()> Values(const LedgerRecord& r)
 {
-    return {r.mac.Text(), r.pool, r.state, r.recordedUtc, r.station, r.user,
-            r.port, r.outcomeUtc, r.oldMac, r.productType, r.ip, RepliesField(r.replies)};
+    return {r.mac.Text(), r.pool,        r.state, r.recordedUtc,
+            r.station,    r.user,        r.port,  r.outcomeUtc,
+            r.oldMac,     r.productType, r.ip,    RepliesField(r.replies)};
 }
 
 void WriteCsv(const std::vector<LedgerRecord>& records, std::ostream& out)
@@ -73,7 +75,8 @@ void WriteExport(const std::vector<LedgerRecord>& records, ExportFormat format, 
 std::string CsvField(std::string_view value)
 {
     std::string field(value);
-    if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
+    if (!field.empty() &&
+        std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
         field.insert(field.begin(), '\'');
     if (field.find_first_of(",\"\r\n") == std::string::npos)
         return field;

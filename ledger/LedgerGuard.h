@@ -17,8 +17,7 @@ inline LedgerErrorKind KindOf(SqlFailure failure)
     }
 }
 
-template <typename F>
-auto Guarded(const std::string& display, F body) -> Result<decltype(body())>
+template <typename F> auto Guarded(const std::string& display, F body) -> Result<decltype(body())>
 {
     try {
         if constexpr (std::is_void_v<decltype(body())>) {

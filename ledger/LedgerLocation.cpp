@@ -29,7 +29,8 @@ Result<LedgerLocation> ParseLedgerLocation(std::string_view text)
     if (HasPostgresScheme(text))
         return LedgerLocation{LedgerBackend::Postgres, std::string(text)};
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(text), error);
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::path(text), error);
     if (error)
         return LedgerError{LedgerErrorKind::BadInput,
                            "cannot make the ledger path absolute: " + error.message()};
@@ -40,7 +41,8 @@ std::optional<std::string> HomeDirectory()
 {
     if (const char* home = std::getenv("HOME"); home && *home == '/')
         return std::string(home);
-    if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_dir && *entry->pw_dir == '/')
+    if (const passwd* entry = ::getpwuid(::geteuid());
+        entry && entry->pw_dir && *entry->pw_dir == '/')
         return std::string(entry->pw_dir);
     return std::nullopt;
 }
@@ -64,9 +66,11 @@ Result<LedgerLocation> ChooseLedgerLocation(const std::optional<std::string>& op
 {
     if (option) {
         if (HasPostgresScheme(*option) && UriHasPassword(*option))
-            return LedgerError{LedgerErrorKind::BadInput,
-                               "a password on the command line is visible to every user of this machine "
-                               "(" + RedactUri(*option) + "); put it in ~/.pgpass or the file PGPASSFILE names"};
+            return LedgerError{
+                LedgerErrorKind::BadInput,
+                "a password on the command line is visible to every user of this machine "
+                "(" +
+                    RedactUri(*option) + "); put it in ~/.pgpass or the file PGPASSFILE names"};
         return ParseLedgerLocation(*option);
     }
     if (const char* env = std::getenv("VADIRE_LEDGER"); env && *env)

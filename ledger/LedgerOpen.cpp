@@ -35,10 +35,11 @@ void RefuseNetworkFileSystem(const std::string& path, const LedgerOptions& optio
     if (!type)
         return;
     if (const auto name = NetworkFileSystemName(*type))
-        Fail(LedgerErrorKind::NetworkFs,
-             path + " is on a network file system (" + *name + "), where SQLite's locking is not reliable "
-             "and two benches could be handed the same address; keep a shared ledger in PostgreSQL "
-             "(--ledger postgresql://HOST/DATABASE)");
+        Fail(LedgerErrorKind::NetworkFs, path + " is on a network file system (" + *name +
+                                             "), where SQLite's locking is not reliable "
+                                             "and two benches could be handed the same address; "
+                                             "keep a shared ledger in PostgreSQL "
+                                             "(--ledger postgresql://HOST/DATABASE)");
 }
 
 std::unique_ptr<SqlConnection> Connect(const LedgerLocation& location, const LedgerOptions& options)
@@ -49,9 +50,11 @@ std::unique_ptr<SqlConnection> Connect(const LedgerLocation& location, const Led
         return SqliteConnection::Open(location.target, options.busyTimeout);
     } catch (const SqlException& e) {
         if (e.failure == SqlFailure::Corrupt)
-            Fail(LedgerErrorKind::Corrupt, location.Display() + " is not an SQLite database (" + e.text + ")");
+            Fail(LedgerErrorKind::Corrupt,
+                 location.Display() + " is not an SQLite database (" + e.text + ")");
         if (location.backend == LedgerBackend::Postgres)
-            Fail(LedgerErrorKind::Unreachable, "cannot reach the ledger at " + location.Display() + ": " + e.text);
+            Fail(LedgerErrorKind::Unreachable,
+                 "cannot reach the ledger at " + location.Display() + ": " + e.text);
         Fail(KindOf(e.failure), "cannot open the ledger " + location.Display() + ": " + e.text);
     }
 }
@@ -63,14 +66,14 @@ void RequireLedgerFile(const LedgerLocation& location)
     if (::stat(location.target.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             Fail(LedgerErrorKind::NotFound, NoLedgerAt(location));
-        Fail(LedgerErrorKind::Io, "cannot open the ledger " + location.Display() + ": " + std::strerror(errno));
+        Fail(LedgerErrorKind::Io,
+             "cannot open the ledger " + location.Display() + ": " + std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode))
         Fail(LedgerErrorKind::BadInput, location.Display() + " is not a file");
 }
 
-template <typename T>
-T ValueOrFail(Result<T> result)
+template <typename T> T ValueOrFail(Result<T> result)
 {
     if (!result)
         throw LedgerException{result.Error()};
@@ -84,7 +87,8 @@ std::string NewLedgerId()
     for (std::size_t got = 0; got < bytes.size();) {
         const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
         if (n < 0 && errno != EINTR)
-            Fail(LedgerErrorKind::Io, std::string("no random bytes for the ledger id: ") + std::strerror(errno));
+            Fail(LedgerErrorKind::Io,
+                 std::string("no random bytes for the ledger id: ") + std::strerror(errno));
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     return HexOf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -101,7 +105,7 @@ bool InitSchema(SqlConnection& connection, const LedgerLocation& location)
         connection.Run("PRAGMA journal_mode = WAL");
     return InWriteTransaction(connection, [&] {
         if (ReadLedgerId(connection, location.Display()))
-            return false;   // another station was quicker
+            return false;  // another station was quicker
         CreateLedgerSchema(connection, NewLedgerId(), UtcNow());
         return true;
     });
@@ -111,7 +115,11 @@ bool InitSchema(SqlConnection& connection, const LedgerLocation& location)
 class CreatedFile {
 public:
     explicit CreatedFile(std::string path) : m_path(std::move(path)) {}
-    ~CreatedFile() { if (!m_path.empty()) ::unlink(m_path.c_str()); }
+    ~CreatedFile()
+    {
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
     void Keep() { m_path.clear(); }
 
 private:
@@ -126,7 +134,8 @@ Result<bool> Ledger::Init(const LedgerLocation& location, const LedgerOptions& o
         if (location.backend == LedgerBackend::Postgres)
             return InitSchema(*Connect(location, options), location);
         RefuseNetworkFileSystem(location.target, options);
-        ValueOrFail(MakePrivateDirectories(std::filesystem::path(location.target).parent_path().string()));
+        ValueOrFail(
+            MakePrivateDirectories(std::filesystem::path(location.target).parent_path().string()));
         CreatedFile created(ValueOrFail(CreatePrivateFile(location.target)) ? location.target : "");
         RequireLedgerFile(location);
         const bool initialised = InitSchema(*Connect(location, options), location);
@@ -135,7 +144,8 @@ Result<bool> Ledger::Init(const LedgerLocation& location, const LedgerOptions& o
     });
 }
 
-Result<std::unique_ptr<Ledger>> Ledger::Open(const LedgerLocation& location, const LedgerOptions& options)
+Result<std::unique_ptr<Ledger>> Ledger::Open(const LedgerLocation& location,
+                                             const LedgerOptions& options)
 {
     auto opened = Guarded(location.Display(), [&] {
         if (location.backend == LedgerBackend::Sqlite) {
@@ -146,8 +156,10 @@ Result<std::unique_ptr<Ledger>> Ledger::Open(const LedgerLocation& location, con
         const auto id = ReadLedgerId(*connection, location.Display());
         if (!id)
             Fail(LedgerErrorKind::NotFound, NoLedgerAt(location));
-        const auto state = options.stateDirectory ? options.stateDirectory : DefaultStateDirectory();
-        return std::unique_ptr<Ledger>(new Ledger(location, std::move(connection), *id, state.value_or("")));
+        const auto state =
+            options.stateDirectory ? options.stateDirectory : DefaultStateDirectory();
+        return std::unique_ptr<Ledger>(
+            new Ledger(location, std::move(connection), *id, state.value_or("")));
     });
     if (!opened)
         return opened.Error();
@@ -176,18 +188,21 @@ Result<void> Ledger::ReplayJournal()
                 m_replay.kept.push_back(entry.path + ": " + entry.problem);
                 continue;
             }
-            const bool written = InWriteTransaction(*m_connection, [&] { return ApplyOutcome(*m_connection, *entry.outcome); });
+            const bool written = InWriteTransaction(
+                *m_connection, [&] { return ApplyOutcome(*m_connection, *entry.outcome); });
             if (written) {
                 ++m_replay.written;
-            } else if (const auto state = StateOf(*m_connection, entry.outcome->mac); state && *state != "reserved") {
+            } else if (const auto state = StateOf(*m_connection, entry.outcome->mac);
+                       state && *state != "reserved") {
                 ++m_replay.alreadyThere;
             } else {
-                m_replay.kept.push_back(entry.path + ": " + entry.outcome->mac.Text()
-                                        + " was never reserved in this ledger");
+                m_replay.kept.push_back(entry.path + ": " + entry.outcome->mac.Text() +
+                                        " was never reserved in this ledger");
                 continue;
             }
             if (const auto removed = journal.Remove(entry.path); !removed)
-                m_replay.kept.push_back(entry.path + ": written into the ledger, but " + removed.Error().message);
+                m_replay.kept.push_back(entry.path + ": written into the ledger, but " +
+                                        removed.Error().message);
         }
     });
 }

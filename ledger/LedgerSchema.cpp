@@ -57,8 +57,9 @@ std::string ForDialect(std::string_view ddl, SqlDialect dialect)
 {
     const bool sqlite = dialect == SqlDialect::Sqlite;
     std::string text(ddl);
-    for (const auto& [word, type] : {std::pair<std::string_view, std::string_view>{"{INT}", sqlite ? "INTEGER" : "BIGINT"},
-                                     {"{BYTES}", sqlite ? "BLOB" : "BYTEA"}}) {
+    for (const auto& [word, type] :
+         {std::pair<std::string_view, std::string_view>{"{INT}", sqlite ? "INTEGER" : "BIGINT"},
+          {"{BYTES}", sqlite ? "BLOB" : "BYTEA"}}) {
         for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word))
             text.replace(at, word.size(), type);
     }
@@ -67,7 +68,8 @@ std::string ForDialect(std::string_view ddl, SqlDialect dialect)
 
 }  // namespace
 
-void CreateLedgerSchema(SqlConnection& connection, const std::string& ledgerId, const std::string& utc)
+void CreateLedgerSchema(SqlConnection& connection, const std::string& ledgerId,
+                        const std::string& utc)
 {
     for (const std::string_view table : kTables)
         connection.Run(ForDialect(table, connection.Dialect()));
@@ -96,17 +98,18 @@ std::optional<std::string> ReadLedgerId(SqlConnection& connection, const std::st
             id = TextOf(row.at(1));
     }
     int number = 0;
-    const auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), number);
+    const auto [end, error] =
+        std::from_chars(version.data(), version.data() + version.size(), number);
     if (error != std::errc() || end != version.data() + version.size() || number < 1)
         Fail(LedgerErrorKind::UnknownSchema,
              display + " has an unknown ledger schema version \"" + Printable(version) + "\"");
     if (number > kLedgerSchemaVersion)
         Fail(LedgerErrorKind::NewerSchema,
-             display + " has ledger schema version " + version + ", newer than this program's ("
-                 + std::to_string(kLedgerSchemaVersion) + "); use a newer vadire-cli");
+             display + " has ledger schema version " + version + ", newer than this program's (" +
+                 std::to_string(kLedgerSchemaVersion) + "); use a newer vadire-cli");
     if (number != kLedgerSchemaVersion)
-        Fail(LedgerErrorKind::UnknownSchema,
-             display + " has ledger schema version " + version + ", which this program does not know");
+        Fail(LedgerErrorKind::UnknownSchema, display + " has ledger schema version " + version +
+                                                 ", which this program does not know");
     if (id.empty())
         Fail(LedgerErrorKind::Corrupt, display + " has no ledger id");
     return id;

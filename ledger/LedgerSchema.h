@@ -32,7 +32,8 @@ inline constexpr int kLedgerSchemaVersion = 1;
 
 // Creates the tables and the meta rows, inside the caller's transaction.
 // (SQLite's journal mode is set before, outside any transaction.)
-void CreateLedgerSchema(SqlConnection& connection, const std::string& ledgerId, const std::string& utc);
+void CreateLedgerSchema(SqlConnection& connection, const std::string& ledgerId,
+                        const std::string& utc);
 
 // The ledger id of the database behind connection; nothing when the
 // database holds no tables at all (no ledger yet). Throws LedgerException

@@ -6,10 +6,7 @@
 
 namespace {
 
-std::int64_t Number(MacAddress mac)
-{
-    return static_cast<std::int64_t>(mac.Value());
-}
+std::int64_t Number(MacAddress mac) { return static_cast<std::int64_t>(mac.Value()); }
 
 MacAddress MacOf(const SqlValue& value)
 {
@@ -34,7 +31,8 @@ constexpr const char* kCountsSelect =
     "  COUNT(a.mac)\n"
     "FROM pool p LEFT JOIN address a ON a.mac BETWEEN p.first_mac AND p.last_mac\n";
 
-constexpr const char* kCountsGroup = "GROUP BY p.name, p.first_mac, p.last_mac ORDER BY p.first_mac";
+constexpr const char* kCountsGroup =
+    "GROUP BY p.name, p.first_mac, p.last_mac ORDER BY p.first_mac";
 
 PoolCounts CountsOf(const SqlRow& row)
 {
@@ -123,7 +121,8 @@ std::optional<MacAddress> ReserveLowestFree(SqlConnection& c, const std::string&
     const auto rows = c.Run(
         "WITH bound AS (\n"
         "  SELECT COALESCE((SELECT a.mac + 1 FROM address a\n"
-        "                   WHERE a.mac BETWEEN p.first_mac AND p.last_mac AND a.state <> 'imported'\n"
+        "                   WHERE a.mac BETWEEN p.first_mac AND p.last_mac AND a.state <> "
+        "'imported'\n"
         "                   ORDER BY a.mac DESC LIMIT 1), p.first_mac) AS low,\n"
         "         p.last_mac AS high\n"
         "  FROM pool p WHERE p.name = $1),\n"
@@ -138,7 +137,8 @@ std::optional<MacAddress> ReserveLowestFree(SqlConnection& c, const std::string&
         "         b.high\n"
         "  FROM bound b)\n"
         "INSERT INTO address (mac, state, recorded_utc, station, user_name, port)\n"
-        "SELECT c.mac, 'reserved', CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), CAST($5 AS TEXT)\n"
+        "SELECT c.mac, 'reserved', CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), CAST($5 "
+        "AS TEXT)\n"
         "FROM candidate c WHERE c.mac <= c.high\n"
         "RETURNING mac",
         {pool, utc, TextOrNull(station.host), TextOrNull(station.user), TextOrNull(station.port)});
@@ -149,11 +149,12 @@ std::optional<MacAddress> ReserveLowestFree(SqlConnection& c, const std::string&
 
 bool ApplyOutcome(SqlConnection& c, const Outcome& outcome)
 {
-    const auto updated = c.Run(
-        "UPDATE address SET state = $2, outcome_utc = $3, old_mac = $4, product_type = $5, ip = $6\n"
-        "WHERE mac = $1 AND state = 'reserved' RETURNING mac",
-        {Number(outcome.mac), std::string(OutcomeStateName(outcome.state)), outcome.utc,
-         TextOrNull(outcome.oldMac), TextOrNull(outcome.productType), TextOrNull(outcome.ip)});
+    const auto updated = c.Run("UPDATE address SET state = $2, outcome_utc = $3, old_mac = $4, "
+                               "product_type = $5, ip = $6\n"
+                               "WHERE mac = $1 AND state = 'reserved' RETURNING mac",
+                               {Number(outcome.mac), std::string(OutcomeStateName(outcome.state)),
+                                outcome.utc, TextOrNull(outcome.oldMac),
+                                TextOrNull(outcome.productType), TextOrNull(outcome.ip)});
     if (updated.empty())
         return false;
     std::int64_t seq = 0;
@@ -167,11 +168,11 @@ std::vector<LedgerRecord> AllRecords(SqlConnection& c)
 {
     std::vector<LedgerRecord> records;
     std::map<std::uint64_t, std::size_t> index;
-    for (const SqlRow& row : c.Run(
-             "SELECT a.mac, p.name, a.state, a.recorded_utc, a.station, a.user_name, a.port,\n"
-             "       a.outcome_utc, a.old_mac, a.product_type, a.ip\n"
-             "FROM address a LEFT JOIN pool p ON a.mac BETWEEN p.first_mac AND p.last_mac\n"
-             "ORDER BY a.mac")) {
+    for (const SqlRow& row :
+         c.Run("SELECT a.mac, p.name, a.state, a.recorded_utc, a.station, a.user_name, a.port,\n"
+               "       a.outcome_utc, a.old_mac, a.product_type, a.ip\n"
+               "FROM address a LEFT JOIN pool p ON a.mac BETWEEN p.first_mac AND p.last_mac\n"
+               "ORDER BY a.mac")) {
         LedgerRecord r;
         r.mac = MacOf(row.at(0));
         r.pool = TextOf(row.at(1));

@@ -12,7 +12,8 @@ const char* OutcomeStateName(OutcomeState state)
 
 std::optional<OutcomeState> ParseOutcomeState(std::string_view name)
 {
-    for (const OutcomeState state : {OutcomeState::Verified, OutcomeState::Mismatch, OutcomeState::Failed})
+    for (const OutcomeState state :
+         {OutcomeState::Verified, OutcomeState::Mismatch, OutcomeState::Failed})
         if (name == OutcomeStateName(state))
             return state;
     return std::nullopt;

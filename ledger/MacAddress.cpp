@@ -2,20 +2,7 @@
 
 #include <cstdio>
 
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "ledger/HexDigit.h"
 
 std::optional<MacAddress> MacAddress::Parse(std::string_view text)
 {
@@ -27,8 +14,8 @@ std::optional<MacAddress> MacAddress::Parse(std::string_view text)
         return std::nullopt;
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < kLength; i += 3) {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
+        const int high = HexDigitValue(text[i]);
+        const int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         if (i + 2 < kLength && text[i + 2] != separator)
@@ -41,9 +28,10 @@ std::optional<MacAddress> MacAddress::Parse(std::string_view text)
 std::string MacAddress::Text() const
 {
     char text[18];
-    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X",
-                  static_cast<unsigned>(m_value >> 40 & 0xFF), static_cast<unsigned>(m_value >> 32 & 0xFF),
-                  static_cast<unsigned>(m_value >> 24 & 0xFF), static_cast<unsigned>(m_value >> 16 & 0xFF),
-                  static_cast<unsigned>(m_value >> 8 & 0xFF), static_cast<unsigned>(m_value & 0xFF));
+    std::snprintf(
+        text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X",
+        static_cast<unsigned>(m_value >> 40 & 0xFF), static_cast<unsigned>(m_value >> 32 & 0xFF),
+        static_cast<unsigned>(m_value >> 24 & 0xFF), static_cast<unsigned>(m_value >> 16 & 0xFF),
+        static_cast<unsigned>(m_value >> 8 & 0xFF), static_cast<unsigned>(m_value & 0xFF));
     return text;
 }

@@ -26,8 +26,8 @@ std::string FileNameFor(const Outcome& outcome)
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-    return std::to_string(nanos) + "-" + mac + "-" + std::to_string(::getpid()) + "-"
-           + std::to_string(counter++) + ".json";
+    return std::to_string(nanos) + "-" + mac + "-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + ".json";
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ std::vector<OutcomeJournal::Entry> OutcomeJournal::Entries() const
     for (const auto& file : std::filesystem::directory_iterator(m_directory, error)) {
         const std::string name = file.path().filename().string();
         if (name.starts_with(".") || !name.ends_with(".json"))
-            continue;   // a write cut short by a crash, or not ours
+            continue;  // a write cut short by a crash, or not ours
         Entry entry{file.path().string(), std::nullopt, {}};
         std::ifstream in(entry.path, std::ios::binary);
         std::stringstream content;
@@ -79,7 +79,8 @@ std::vector<OutcomeJournal::Entry> OutcomeJournal::Entries() const
             entry.problem = "not an outcome";
         entries.push_back(std::move(entry));
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.path < b.path; });
     return entries;
 }
 

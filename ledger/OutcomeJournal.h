@@ -26,8 +26,8 @@ public:
 
     struct Entry {
         std::string path;
-        std::optional<Outcome> outcome;   // nothing: the file could not be read
-        std::string problem;              // why not
+        std::optional<Outcome> outcome;  // nothing: the file could not be read
+        std::string problem;             // why not
     };
     // Every entry of this ledger, oldest first.
     std::vector<Entry> Entries() const;

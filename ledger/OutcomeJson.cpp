@@ -36,8 +36,8 @@ std::optional<Outcome> OutcomeFromJson(const nlohmann::json& json)
     const auto productType = text("product_type");
     const auto ip = text("ip");
     const auto utc = text("utc");
-    if (!mac || !state || !oldMac || !productType || !ip || !utc || !json.contains("replies")
-        || !json["replies"].is_array())
+    if (!mac || !state || !oldMac || !productType || !ip || !utc || !json.contains("replies") ||
+        !json["replies"].is_array())
         return std::nullopt;
     Outcome outcome;
     const auto parsedMac = MacAddress::Parse(*mac);
@@ -52,8 +52,9 @@ std::optional<Outcome> OutcomeFromJson(const nlohmann::json& json)
     outcome.utc = *utc;
     for (const auto& entry : json["replies"]) {
         Reply reply;
-        if (!entry.is_object() || !entry.contains("step") || !entry["step"].is_string() || !entry.contains("hex")
-            || !entry["hex"].is_string() || !BytesOfHex(entry["hex"].get<std::string>(), reply.bytes))
+        if (!entry.is_object() || !entry.contains("step") || !entry["step"].is_string() ||
+            !entry.contains("hex") || !entry["hex"].is_string() ||
+            !BytesOfHex(entry["hex"].get<std::string>(), reply.bytes))
             return std::nullopt;
         reply.step = entry["step"].get<std::string>();
         outcome.replies.push_back(std::move(reply));

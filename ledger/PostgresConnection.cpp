@@ -24,17 +24,17 @@ SqlFailure FailureOf(const PGresult* result, const PGconn* connection)
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const std::string code = state ? state : "";
     if (code.empty())
-        return SqlFailure::Lost;       // libpq's own: the server went away mid-statement
+        return SqlFailure::Lost;  // libpq's own: the server went away mid-statement
     if (code == "40001" || code == "40P01" || code == "23505" || code == "23P01")
-        return SqlFailure::Conflict;   // serialization, deadlock, unique, exclusion
+        return SqlFailure::Conflict;  // serialization, deadlock, unique, exclusion
     if (code == "55P03" || code == "57014")
-        return SqlFailure::Locked;     // lock not available, statement timeout
+        return SqlFailure::Locked;  // lock not available, statement timeout
     if (code.starts_with("08") || code.starts_with("57P"))
-        return SqlFailure::Lost;       // connection exception, server shutting down
+        return SqlFailure::Lost;  // connection exception, server shutting down
     if (code.starts_with("53"))
-        return SqlFailure::Full;       // insufficient resources: disk full, out of memory
+        return SqlFailure::Full;  // insufficient resources: disk full, out of memory
     if (code == "XX001" || code == "XX002")
-        return SqlFailure::Corrupt;    // data or index corrupted
+        return SqlFailure::Corrupt;  // data or index corrupted
     return SqlFailure::Other;
 }
 
@@ -62,15 +62,17 @@ SqlValue Column(const PGresult* result, int row, int column)
 std::unique_ptr<PostgresConnection> PostgresConnection::Connect(const std::string& uri)
 {
     // Entries before dbname are defaults the URI may override.
-    const std::array<const char*, 5> keywords{"connect_timeout", "application_name", "client_encoding",
-                                              "dbname", nullptr};
+    const std::array<const char*, 5> keywords{"connect_timeout", "application_name",
+                                              "client_encoding", "dbname", nullptr};
     const std::array<const char*, 5> values{"10", "vadire", "UTF8", uri.c_str(), nullptr};
     PGconn* raw = PQconnectdbParams(keywords.data(), values.data(), 1);
     std::unique_ptr<PostgresConnection> connection(new PostgresConnection(raw, uri));
     if (raw == nullptr || PQstatus(raw) != CONNECTION_OK)
-        throw SqlException{SqlFailure::Lost, connection->Clean(raw ? PQerrorMessage(raw) : "out of memory")};
+        throw SqlException{SqlFailure::Lost,
+                           connection->Clean(raw ? PQerrorMessage(raw) : "out of memory")};
     // The server's notices (NOTICE: relation exists...) are not ours to print.
-    PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        raw, [](void*, const char*) {}, nullptr);
     if (PQsetClientEncoding(raw, "UTF8") != 0)
         throw SqlException{SqlFailure::Other, connection->Clean(PQerrorMessage(raw))};
     connection->Run("SET bytea_output = 'hex'");
@@ -82,10 +84,7 @@ PostgresConnection::PostgresConnection(pg_conn* connection, std::string uri)
 {
 }
 
-PostgresConnection::~PostgresConnection()
-{
-    PQfinish(m_connection);
-}
+PostgresConnection::~PostgresConnection() { PQfinish(m_connection); }
 
 std::string PostgresConnection::Clean(const char* text) const
 {
@@ -98,7 +97,8 @@ std::string PostgresConnection::Clean(const char* text) const
     return RedactSecrets(line, m_uri);
 }
 
-std::vector<SqlRow> PostgresConnection::Run(std::string_view sql, const std::vector<SqlValue>& params)
+std::vector<SqlRow> PostgresConnection::Run(std::string_view sql,
+                                            const std::vector<SqlValue>& params)
 {
     std::vector<std::string> integers(params.size());
     std::vector<const char*> values(params.size(), nullptr);
@@ -117,12 +117,14 @@ std::vector<SqlRow> PostgresConnection::Run(std::string_view sql, const std::vec
         }
     }
     const std::string text(sql);
-    const ResultHandle result(PQexecParams(m_connection, text.c_str(), static_cast<int>(params.size()),
-                                           nullptr, values.data(), lengths.data(), formats.data(), 0));
+    const ResultHandle result(PQexecParams(m_connection, text.c_str(),
+                                           static_cast<int>(params.size()), nullptr, values.data(),
+                                           lengths.data(), formats.data(), 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw SqlException{FailureOf(result.get(), m_connection),
-                           Clean(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(m_connection))};
+        throw SqlException{
+            FailureOf(result.get(), m_connection),
+            Clean(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(m_connection))};
     std::vector<SqlRow> rows;
     for (int r = 0; r < PQntuples(result.get()); ++r) {
         SqlRow row;
@@ -133,15 +135,9 @@ std::vector<SqlRow> PostgresConnection::Run(std::string_view sql, const std::vec
     return rows;
 }
 
-void PostgresConnection::BeginWrite()
-{
-    Run("BEGIN");
-}
+void PostgresConnection::BeginWrite() { Run("BEGIN"); }
 
-void PostgresConnection::Commit()
-{
-    Run("COMMIT");
-}
+void PostgresConnection::Commit() { Run("COMMIT"); }
 
 void PostgresConnection::Rollback() noexcept
 {

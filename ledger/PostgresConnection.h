@@ -17,7 +17,8 @@ public:
     ~PostgresConnection() override;
 
     SqlDialect Dialect() const override { return SqlDialect::Postgres; }
-    std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
+    std::vector<SqlRow> Run(std::string_view sql,
+                            const std::vector<SqlValue>& params = {}) override;
     void BeginWrite() override;
     void Commit() override;
     void Rollback() noexcept override;

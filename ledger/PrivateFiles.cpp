@@ -56,16 +56,19 @@ Result<bool> CreatePrivateFile(const std::string& path)
     // The umask may only have narrowed 0600; make it exact.
     if (::fchmod(fd.Get(), 0600) != 0 || ::fsync(fd.Get()) != 0 || fd.Close() != 0)
         return IoError("cannot create", path, errno);
-    if (const auto synced = SyncDirectory(std::filesystem::path(path).parent_path().string()); !synced)
+    if (const auto synced = SyncDirectory(std::filesystem::path(path).parent_path().string());
+        !synced)
         return synced.Error();
     return true;
 }
 
-Result<void> WriteFileDurably(const std::string& dir, const std::string& name, std::string_view content)
+Result<void> WriteFileDurably(const std::string& dir, const std::string& name,
+                              std::string_view content)
 {
     const std::string path = dir + "/" + name;
     const std::string temporary = dir + "/." + name + ".tmp";
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.Get() < 0)
         return IoError("cannot create", temporary, errno);
     for (std::size_t done = 0; done < content.size();) {
@@ -79,7 +82,8 @@ Result<void> WriteFileDurably(const std::string& dir, const std::string& name, s
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd.Get()) != 0 || fd.Close() != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::fsync(fd.Get()) != 0 || fd.Close() != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return IoError("cannot write", path, error);

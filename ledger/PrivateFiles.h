@@ -19,7 +19,8 @@ Result<bool> CreatePrivateFile(const std::string& path);
 
 // Writes content to dir/name (mode 0600) so that after a crash the file is
 // either absent or whole, and present once this returns.
-Result<void> WriteFileDurably(const std::string& dir, const std::string& name, std::string_view content);
+Result<void> WriteFileDurably(const std::string& dir, const std::string& name,
+                              std::string_view content);
 
 // Removes path and makes the removal durable.
 Result<void> RemoveFileDurably(const std::string& path);

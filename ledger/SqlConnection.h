@@ -49,7 +49,8 @@ public:
 
     // Runs one statement with params bound to $1, $2, ... and returns its
     // rows (those of RETURNING included).
-    virtual std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+    virtual std::vector<SqlRow> Run(std::string_view sql,
+                                    const std::vector<SqlValue>& params = {}) = 0;
 
     // A transaction that will write: SQLite takes the write lock at once
     // (BEGIN IMMEDIATE), so two writers never both read and then collide.
@@ -63,5 +64,5 @@ public:
 
 // Readers for a row's values; a value of another type is a corrupt ledger.
 std::int64_t IntegerOf(const SqlValue& value);
-std::string TextOf(const SqlValue& value);   // NULL reads as ""
+std::string TextOf(const SqlValue& value);  // NULL reads as ""
 std::string BytesOf(const SqlValue& value);

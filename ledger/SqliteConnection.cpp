@@ -24,7 +24,8 @@ SqlFailure FailureOf(int code)
     case SQLITE_LOCKED: return SqlFailure::Locked;
     case SQLITE_CONSTRAINT:
         return code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE
-                   ? SqlFailure::Conflict : SqlFailure::Other;
+                   ? SqlFailure::Conflict
+                   : SqlFailure::Other;
     case SQLITE_FULL: return SqlFailure::Full;
     case SQLITE_IOERR:
     case SQLITE_READONLY:
@@ -40,7 +41,8 @@ void Bind(sqlite3_stmt* statement, int index, const SqlValue& value, int& rc)
     if (const auto* integer = std::get_if<std::int64_t>(&value)) {
         rc = sqlite3_bind_int64(statement, index, *integer);
     } else if (const auto* text = std::get_if<std::string>(&value)) {
-        rc = sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc = sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
     } else if (const auto* blob = std::get_if<SqlBlob>(&value)) {
         // A zero-length reply stays a zero-length BLOB, not NULL.
         rc = blob->bytes.empty() ? sqlite3_bind_zeroblob(statement, index, 0)
@@ -75,7 +77,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
                                                          std::chrono::milliseconds busyTimeout)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -87,10 +90,11 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
         sqlite3_close(db);
         throw SqlException{SqlFailure::Lost, std::strerror(error)};
     }
-    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db, path, info.st_dev, info.st_ino));
+    std::unique_ptr<SqliteConnection> connection(
+        new SqliteConnection(db, path, info.st_dev, info.st_ino));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, static_cast<int>(std::min<long long>(busyTimeout.count(),
-                                                                  std::numeric_limits<int>::max())));
+    sqlite3_busy_timeout(db, static_cast<int>(std::min<long long>(
+                                 busyTimeout.count(), std::numeric_limits<int>::max())));
     // The first read of the header: "file is not a database" comes here.
     connection->Run("SELECT count(*) FROM sqlite_master");
     connection->Run("PRAGMA synchronous = FULL");
@@ -103,10 +107,7 @@ SqliteConnection::SqliteConnection(sqlite3* db, std::string path, dev_t device, 
 {
 }
 
-SqliteConnection::~SqliteConnection()
-{
-    sqlite3_close(m_db);
-}
+SqliteConnection::~SqliteConnection() { sqlite3_close(m_db); }
 
 void SqliteConnection::Throw(int code) const
 {
@@ -144,14 +145,12 @@ void SqliteConnection::BeginWrite()
 {
     struct stat info {};
     if (::stat(m_path.c_str(), &info) != 0 || info.st_dev != m_device || info.st_ino != m_inode)
-        throw SqlException{SqlFailure::Lost, "the ledger file is gone or was replaced since it was opened"};
+        throw SqlException{SqlFailure::Lost,
+                           "the ledger file is gone or was replaced since it was opened"};
     Run("BEGIN IMMEDIATE");
 }
 
-void SqliteConnection::Commit()
-{
-    Run("COMMIT");
-}
+void SqliteConnection::Commit() { Run("COMMIT"); }
 
 void SqliteConnection::Rollback() noexcept
 {

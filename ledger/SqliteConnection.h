@@ -23,7 +23,8 @@ public:
     ~SqliteConnection() override;
 
     SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
-    std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
+    std::vector<SqlRow> Run(std::string_view sql,
+                            const std::vector<SqlValue>& params = {}) override;
     // Also refuses (SqlFailure::Lost) when the path no longer names the file
     // that was opened: writing into a deleted or replaced file would lose
     // the record.

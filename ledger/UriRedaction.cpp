@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ledger/HexDigit.h"
+
 namespace {
 
 constexpr std::string_view kMask = "***";
@@ -14,16 +16,11 @@ struct Span {
 
 std::string PercentDecoded(std::string_view text)
 {
-    const auto digit = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
-            out += static_cast<char>(digit(text[i + 1]) << 4 | digit(text[i + 2]));
+        if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+            HexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigitValue(text[i + 1]) << 4 | HexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];
@@ -86,7 +83,8 @@ void ReplaceAll(std::string& text, const std::vector<std::string>& secrets)
         for (const std::string& secret : secrets) {
             if (secret.find_first_not_of('*') == std::string::npos)
                 continue;
-            for (std::size_t pos = text.find(secret); pos != std::string::npos; pos = text.find(secret)) {
+            for (std::size_t pos = text.find(secret); pos != std::string::npos;
+                 pos = text.find(secret)) {
                 text.replace(pos, secret.size(), kMask);
                 replaced = true;
             }
@@ -96,15 +94,9 @@ void ReplaceAll(std::string& text, const std::vector<std::string>& secrets)
 
 }  // namespace
 
-std::string RedactUri(std::string_view uri)
-{
-    return Masked(uri, PasswordSpans(uri));
-}
+std::string RedactUri(std::string_view uri) { return Masked(uri, PasswordSpans(uri)); }
 
-bool UriHasPassword(std::string_view uri)
-{
-    return !PasswordSpans(uri).empty();
-}
+bool UriHasPassword(std::string_view uri) { return !PasswordSpans(uri).empty(); }
 
 std::string RedactSecrets(std::string_view message, std::string_view uri)
 {
@@ -118,8 +110,8 @@ std::string RedactSecrets(std::string_view message, std::string_view uri)
             break;
         }
         std::size_t end = start;
-        while (end < message.size() && message[end] != ' ' && message[end] != '"' && message[end] != '\''
-               && message[end] != '\n' && message[end] != '\t')
+        while (end < message.size() && message[end] != ' ' && message[end] != '"' &&
+               message[end] != '\'' && message[end] != '\n' && message[end] != '\t')
             ++end;
         out += message.substr(pos, start - pos);
         out += RedactUri(message.substr(start, end - start));

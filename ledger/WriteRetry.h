@@ -10,8 +10,7 @@
 
 #include "ledger/SqlConnection.h"
 
-template <typename F>
-auto InWriteTransaction(SqlConnection& connection, F body) -> decltype(body())
+template <typename F> auto InWriteTransaction(SqlConnection& connection, F body) -> decltype(body())
 {
     constexpr int kAttempts = 100;
     thread_local std::minstd_rand jitter{std::random_device{}()};
@@ -31,6 +30,7 @@ auto InWriteTransaction(SqlConnection& connection, F body) -> decltype(body())
         }
         // A short random pause, so stations that collided do not collide
         // again in step.
-        std::this_thread::sleep_for(std::chrono::microseconds(jitter() % (200 * std::min(attempt, 10))));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(jitter() % (200 * std::min(attempt, 10))));
     }
 }

@@ -48,9 +48,8 @@ void CollectPortsFromDeviceSetup(SerInfoArray& ports, IPortPlatform& platform)
     std::vector<DWORD> detailStorage((kDetailBufferSize + sizeof(DWORD) - 1) / sizeof(DWORD));
     auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(detailStorage.data());
     detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);  // 5 on 32-bit Windows
-    const char* devicePath =
-        reinterpret_cast<const char*>(detailStorage.data()) +
-        offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
+    const char* devicePath = reinterpret_cast<const char*>(detailStorage.data()) +
+                             offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
     const std::size_t devicePathCapacity =
         kDetailBufferSize - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
 
@@ -58,8 +57,8 @@ void CollectPortsFromDeviceSetup(SerInfoArray& ports, IPortPlatform& platform)
     interfaceData.cbSize = sizeof(SP_DEVICE_INTERFACE_DATA);
 
     for (DWORD index = 0;; ++index) {
-        if (!platform.SetupDiEnumDeviceInterfaces(set.Get(), nullptr, &kComPortInterfaceGuid,
-                                                  index, &interfaceData)) {
+        if (!platform.SetupDiEnumDeviceInterfaces(set.Get(), nullptr, &kComPortInterfaceGuid, index,
+                                                  &interfaceData)) {
             const DWORD error = platform.GetLastError();
             if (error == ERROR_NO_MORE_ITEMS)
                 break;
@@ -87,7 +86,7 @@ void CollectPortsFromDeviceSetup(SerInfoArray& ports, IPortPlatform& platform)
         const BOOL onUsb = location && location->starts_with("USB") ? TRUE : FALSE;
 
         if (friendlyName && description)
-            ports.push_back(SSerInfo{std::move(openPath), {}, std::move(*friendlyName), onUsb,
-                                     std::move(*description)});
+            ports.push_back(SSerInfo{
+                std::move(openPath), {}, std::move(*friendlyName), onUsb, std::move(*description)});
     }
 }

@@ -102,12 +102,15 @@ void ReadEnumPortInstances(HKEY deviceKey, BOOL bOnUsb, SerInfoArray& ports,
             ThrowFailure("Could not read from HKLM\\Enum\\...\\" + *instanceName);
         const CRegistryKeyHandle instanceKey(platform, *instanceRaw);
 
-        const std::optional<std::string> comName = QueryText(platform, instanceKey.Get(), "PORTNAME");
+        const std::optional<std::string> comName =
+            QueryText(platform, instanceKey.Get(), "PORTNAME");
         if (!comName)
             continue;
-        SSerInfo record{"\\\\.\\" + *comName, *comName,
+        SSerInfo record{"\\\\.\\" + *comName,
+                        *comName,
                         QueryText(platform, instanceKey.Get(), "FRIENDLYNAME").value_or(""),
-                        bOnUsb, {}};
+                        bOnUsb,
+                        {}};
 
         // One record per COM name (exact, case-sensitive): a later instance
         // overwrites the earlier record in place.

@@ -9,7 +9,7 @@
 
 // Capacities of the buffers handed to the platform; they are limits of the
 // data: a longer path, property, key name or value cannot be read.
-inline constexpr DWORD kDetailBufferSize = 261;   // size member, 256-character path, NUL
+inline constexpr DWORD kDetailBufferSize = 261;    // size member, 256-character path, NUL
 inline constexpr DWORD kPropertyBufferSize = 256;  // each device property, NUL included
 inline constexpr DWORD kKeyNameCapacity = 128;     // characters, NUL included
 inline constexpr DWORD kValueBufferSize = 128;     // bytes of "PORTNAME" / "FRIENDLYNAME"

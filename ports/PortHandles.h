@@ -6,8 +6,9 @@
 
 class CDeviceInfoSetHandle {
 public:
-    CDeviceInfoSetHandle(IPortPlatform& platform, HDEVINFO set)
-        : m_platform(platform), m_hSet(set) {}
+    CDeviceInfoSetHandle(IPortPlatform& platform, HDEVINFO set) : m_platform(platform), m_hSet(set)
+    {
+    }
     ~CDeviceInfoSetHandle()
     {
         if (m_hSet != INVALID_HANDLE_VALUE)

@@ -12,7 +12,4 @@ void ThrowSystemFailure(const char* format, DWORD code)
     throw std::string(text.data());
 }
 
-void ThrowFailure(std::string message)
-{
-    throw message;
-}
+void ThrowFailure(std::string message) { throw message; }

@@ -43,17 +43,12 @@ FaultAction FaultPlan::Shape(std::string reply)
         return {false, std::move(reply), std::nullopt};
 
     switch (m_kind) {
-    case FaultKind::Hangup:
-        return {true, {}, std::nullopt};
-    case FaultKind::NulGbk:
-        return {false, GarbledReply(reply), std::nullopt};
-    case FaultKind::FourKiB:
-        return {false, OversizedReply(), std::nullopt};
-    case FaultKind::Late:
-        return {false, std::move(reply), kLateDelay};
+    case FaultKind::Hangup: return {true, {}, std::nullopt};
+    case FaultKind::NulGbk: return {false, GarbledReply(reply), std::nullopt};
+    case FaultKind::FourKiB: return {false, OversizedReply(), std::nullopt};
+    case FaultKind::Late: return {false, std::move(reply), kLateDelay};
     case FaultKind::None:
-    case FaultKind::Unsolicited:
-        break;
+    case FaultKind::Unsolicited: break;
     }
     return {false, std::move(reply), std::nullopt};
 }
@@ -62,9 +57,9 @@ std::string FaultPlan::GarbledReply(std::string_view reply)
 {
     std::string garbled(WithoutCrLf(reply));
     garbled += " ";
-    garbled += "\x81 ";      // lead byte, then an ASCII blank where its trail byte belongs
-    garbled += "\xD6\xD0";   // "中", valid
-    garbled += "\xB4";       // lead byte whose trail byte is the NUL below
+    garbled += "\x81 ";     // lead byte, then an ASCII blank where its trail byte belongs
+    garbled += "\xD6\xD0";  // "中", valid
+    garbled += "\xB4";      // lead byte whose trail byte is the NUL below
     garbled += '\0';
     garbled += "\xD6\xD0 behind NUL";
     garbled += kCrLf;

@@ -11,7 +11,8 @@ constexpr std::string_view kOn = " on ";
 
 std::string FormatReadyLine(const SReadyLine& ready)
 {
-    return std::string(kPrefix) + std::to_string(ready.comNumber) + std::string(kOn) + ready.ptyPath + "\n";
+    return std::string(kPrefix) + std::to_string(ready.comNumber) + std::string(kOn) +
+           ready.ptyPath + "\n";
 }
 
 std::optional<SReadyLine> ParseReadyLine(std::string_view output)
@@ -22,7 +23,8 @@ std::optional<SReadyLine> ParseReadyLine(std::string_view output)
     const std::string_view line = output.substr(0, end);
     SReadyLine ready;
     const char* first = line.data() + kPrefix.size();
-    const auto [numberEnd, error] = std::from_chars(first, line.data() + line.size(), ready.comNumber);
+    const auto [numberEnd, error] =
+        std::from_chars(first, line.data() + line.size(), ready.comNumber);
     if (error != std::errc() || numberEnd == first)
         return std::nullopt;
     const std::string_view rest = line.substr(static_cast<std::size_t>(numberEnd - line.data()));

@@ -12,8 +12,8 @@ ReplySchedule::Clock::duration ReplySchedule::TimeForBytes(std::size_t count) co
 {
     using std::chrono::nanoseconds;
     // Rounded up, so a byte is never due before it has fully crossed the wire.
-    const auto ns = (static_cast<long long>(count) * 1'000'000'000LL + m_bytesPerSecond - 1) /
-                    m_bytesPerSecond;
+    const auto ns =
+        (static_cast<long long>(count) * 1'000'000'000LL + m_bytesPerSecond - 1) / m_bytesPerSecond;
     return std::chrono::duration_cast<Clock::duration>(nanoseconds(ns));
 }
 
@@ -41,7 +41,8 @@ std::size_t ReplySchedule::DueCount(const Reply& reply, Clock::time_point now) c
     if (m_bytesPerSecond == 0)
         return reply.bytes.size();
     const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - reply.start);
-    const auto count = static_cast<std::size_t>(elapsed.count() * m_bytesPerSecond / 1'000'000'000LL);
+    const auto count =
+        static_cast<std::size_t>(elapsed.count() * m_bytesPerSecond / 1'000'000'000LL);
     return std::min(count, reply.bytes.size());
 }
 

@@ -14,12 +14,9 @@ std::string Responder::Answer(const LineAssembler::Piece& piece)
                             ? m_model.HandleLine(piece.Text())
                             : m_model.HandleOverlongLine();
     switch (m_mode) {
-    case Mode::Terminal:
-        return reply;
-    case Mode::Silent:
-        return {};
-    case Mode::FixedLength:
-        return PatternReply(m_fixedLength);
+    case Mode::Terminal: return reply;
+    case Mode::Silent: return {};
+    case Mode::FixedLength: return PatternReply(m_fixedLength);
     }
     return reply;
 }

@@ -26,10 +26,7 @@ std::optional<unsigned long long> ParseDecimal(std::string_view text)
     return value;
 }
 
-std::string Quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 class Parser {
 public:
@@ -65,6 +62,8 @@ public:
                     return Fail();
                 }
                 options.mac = std::string(*value);
+            } else if (name == "--realtime" && !inlineValue) {
+                options.realTime = true;
             } else if (name == "--com") {
                 const auto value = Number(name, inlineValue, 1, kMaxComNumber);
                 if (!value)
@@ -111,7 +110,8 @@ public:
                     return Fail();
                 }
                 options.logPath = std::string(*value);
-            } else if (name == "--wire-timing" || name == "--silent" || name == "--keep-mac") {
+            } else if (name == "--wire-timing" || name == "--silent" || name == "--keep-mac" ||
+                       name == "--realtime") {
                 m_error = std::string(name) + " takes no value";
                 return Fail();
             } else {
@@ -177,41 +177,42 @@ private:
 
 }  // namespace
 
-ParsedOptions ParseSimOptions(std::span<const std::string_view> args)
-{
-    return Parser(args).Run();
-}
+ParsedOptions ParseSimOptions(std::span<const std::string_view> args) { return Parser(args).Run(); }
 
 std::string_view SimUsage()
 {
     return "usage: vadire-terminal-sim [--com N] [--delay-ms MS] [--wire-timing] [--log FILE] "
            "[--silent] [--reply-bytes N] [--mac ADDRESS] [--keep-mac] "
-           "[--fault KIND [--fault-on N] [--down-ms MS]]";
+           "[--fault KIND [--fault-on N] [--down-ms MS]] [--realtime]";
 }
 
 std::string_view SimHelp()
 {
-    static const std::string help = std::string(SimUsage()) + "\n" +
-           "Plays a weighing terminal on a pseudo-terminal registered as COM<n>.\n"
-           "  --com N          take COM<n> (1-9999); default: the lowest free number\n"
-           "  --delay-ms MS    answer each line MS ms after it arrived (default 20)\n"
-           "  --wire-timing    send replies at the pace of a 9600 8N1 line\n"
-           "  --log FILE       append one JSON line per received line to FILE\n"
-           "  --silent         never answer\n"
-           "  --reply-bytes N  answer every line with N pattern bytes\n"
-           "  --mac ADDRESS    the terminal's own MAC address (02:5A:C1:00:00:01 if not\n"
-           "                   given), also after its settings are cleared\n"
-           "  --keep-mac       accept a MAC address write but keep the old address\n"
-           "  --fault KIND     behave like a faulty terminal:\n"
-           "      hangup       cut the line when a line arrives: the client's port fails;\n"
-           "                   COM<n> is gone for --down-ms, then back on a new pty\n"
-           "      nul-gbk      answer with NUL bytes and invalid GBK sequences in the line\n"
-           "      4k           answer with 4096 bytes\n"
-           "      late         answer only after 300 ms\n"
-           "      unsolicited  send a weight report every 50 ms while no client holds the\n"
-           "                   port, and once 30 ms after a client opens it\n"
-           "  --fault-on N     the fault hits only the Nth line received (not for\n"
-           "                   unsolicited); default: every line\n"
-           "  --down-ms MS     after a hang-up, how long COM<n> stays away (default 500)";
+    static const std::string help =
+        std::string(SimUsage()) + "\n" +
+        "Plays a weighing terminal on a pseudo-terminal registered as COM<n>.\n"
+        "  --com N          take COM<n> (1-9999); default: the lowest free number\n"
+        "  --delay-ms MS    answer each line MS ms after it arrived (default 20)\n"
+        "  --wire-timing    send replies at the pace of a 9600 8N1 line\n"
+        "  --log FILE       append one JSON line per received line to FILE\n"
+        "  --silent         never answer\n"
+        "  --reply-bytes N  answer every line with N pattern bytes\n"
+        "  --mac ADDRESS    the terminal's own MAC address (02:5A:C1:00:00:01 if not\n"
+        "                   given), also after its settings are cleared\n"
+        "  --keep-mac       accept a MAC address write but keep the old address\n"
+        "  --fault KIND     behave like a faulty terminal:\n"
+        "      hangup       cut the line when a line arrives: the client's port fails;\n"
+        "                   COM<n> is gone for --down-ms, then back on a new pty\n"
+        "      nul-gbk      answer with NUL bytes and invalid GBK sequences in the line\n"
+        "      4k           answer with 4096 bytes\n"
+        "      late         answer only after 300 ms\n"
+        "      unsolicited  send a weight report every 50 ms while no client holds the\n"
+        "                   port, and once 30 ms after a client opens it\n"
+        "  --fault-on N     the fault hits only the Nth line received (not for\n"
+        "                   unsolicited); default: every line\n"
+        "  --down-ms MS     after a hang-up, how long COM<n> stays away (default 500)\n"
+        "  --realtime       run with real-time scheduling (SCHED_FIFO) where permitted, so\n"
+        "                   that a busy machine does not make the answers late; where it\n"
+        "                   is not permitted, say so and run as usual";
     return help;
 }

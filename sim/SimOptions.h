@@ -1,7 +1,7 @@
 // The simulator's command line:
 //   vadire-terminal-sim [--com N] [--delay-ms MS] [--wire-timing] [--log FILE]
 //                       [--silent] [--reply-bytes N] [--mac ADDRESS] [--keep-mac]
-//                       [--fault KIND [--fault-on N] [--down-ms MS]]
+//                       [--fault KIND [--fault-on N] [--down-ms MS]] [--realtime]
 // Each option taking a value accepts "--name VALUE" and "--name=VALUE".
 // The fault kinds are described in FaultPlan.h.
 #pragma once
@@ -34,6 +34,9 @@ struct SimOptions {
     std::optional<std::uint64_t> faultOn;  // nothing: every line
     // After a hang-up, how long the port stays away before it comes back.
     unsigned downMs = 500;
+    // Real-time scheduling where permitted, so that a busy machine does not
+    // make the answers late.
+    bool realTime = false;
     bool showHelp = false;
 };
 

@@ -10,20 +10,14 @@ constexpr std::string_view kAccessCode = "0958";
 constexpr std::string_view kClearAdEepromArgument = "43";
 constexpr std::string_view kUnknownLineReply = "ERR\r\n";
 
-std::string Accepted(std::string_view keyword)
-{
-    return std::string(keyword) + " A\r\n";
-}
+std::string Accepted(std::string_view keyword) { return std::string(keyword) + " A\r\n"; }
 
 std::string AcceptedWith(std::string_view keyword, std::string_view value)
 {
     return std::string(keyword) + " A " + std::string(value) + "\r\n";
 }
 
-std::string Refused(std::string_view keyword)
-{
-    return std::string(keyword) + " E\r\n";
-}
+std::string Refused(std::string_view keyword) { return std::string(keyword) + " E\r\n"; }
 
 // A bare keyword queries; "keyword value" sets. An empty value ("keyword "
 // with nothing after the blank) is neither, and is refused.

@@ -34,9 +34,11 @@ std::string FormatWireLogEntry(std::chrono::steady_clock::time_point receivedAt,
                                std::string_view bytes)
 {
     const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(receivedAt.time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(receivedAt.time_since_epoch())
+            .count();
     char seconds[48];
-    std::snprintf(seconds, sizeof seconds, "%lld.%06lld", static_cast<long long>(micros / 1'000'000),
+    std::snprintf(seconds, sizeof seconds, "%lld.%06lld",
+                  static_cast<long long>(micros / 1'000'000),
                   static_cast<long long>(micros % 1'000'000));
 
     std::string text = std::string(bytes);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/posix/RunSimulator.h"
 #include "sim/SimOptions.h"
+#include "sim/posix/RunSimulator.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 namespace {
 
 constexpr const char* kProductTypes[] = {
-    "vEdge", "Marlin 3200", "Marlin 3600", "vRover", "vTrack", "CrispDesk", "Comet 2100", "Comet 2900",
+    "vEdge",  "Marlin 3200", "Marlin 3600", "vRover",
+    "vTrack", "CrispDesk",   "Comet 2100",  "Comet 2900",
 };
 
 constexpr const char* kMacPrefix = "02:5A:C1:::";

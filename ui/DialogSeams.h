@@ -10,8 +10,7 @@
 #include "platform/PlatformTypes.h"
 #include "ui/PortList.h"
 
-template <class Window>
-struct SDialogSeams {
+template <class Window> struct SDialogSeams {
     PortSource portSource;  // default: CollectSerialPorts on this machine
     // A modal message box over owner with the application's name as its
     // caption: the text (UTF-8) with the buttons and icon of type (MB_OK or

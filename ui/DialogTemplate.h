@@ -10,13 +10,13 @@
 #include <string_view>
 
 enum class ControlKind {
-    Label,          // static text
-    Picture,        // static icon
+    Label,    // static text
+    Picture,  // static icon
     PushButton,
     DefPushButton,  // the dialog's default button
     GroupBox,
-    RadioButton,    // automatic radio button
-    ComboBox,       // drop-down with an edit field
+    RadioButton,  // automatic radio button
+    ComboBox,     // drop-down with an edit field
     Edit,
     IpAddress,
     ListBox,
@@ -26,26 +26,26 @@ enum class ControlKind {
 enum ControlStyle : unsigned {
     kStyleNone = 0,
     kStyleTabStop = 1u << 0,
-    kStyleGroup = 1u << 1,       // starts a group (first radio button)
+    kStyleGroup = 1u << 1,  // starts a group (first radio button)
     kStyleDisabled = 1u << 2,
-    kStyleSort = 1u << 3,        // inserting at an index still keeps the order given
+    kStyleSort = 1u << 3,  // inserting at an index still keeps the order given
     kStyleVScroll = 1u << 4,
     kStyleAutoHScroll = 1u << 5,
     kStyleBorder = 1u << 6,
     kStyleNotify = 1u << 7,
     kStyleNoIntegralHeight = 1u << 8,
-    kStyleNoPrefix = 1u << 9,    // an ampersand shows as itself
+    kStyleNoPrefix = 1u << 9,  // an ampersand shows as itself
 };
 
 struct SControlTemplate {
-    int nId;                   // IDC_STATIC for controls without an id
-    const char* pszName;       // the id's name, such as "IDC_COMBO_PORT"
+    int nId;              // IDC_STATIC for controls without an id
+    const char* pszName;  // the id's name, such as "IDC_COMBO_PORT"
     ControlKind kind;
     std::string_view caption;  // UTF-8
     int x;
     int y;
     int cx;
-    int cy;                    // for combo boxes: the height with the list dropped down
+    int cy;  // for combo boxes: the height with the list dropped down
     unsigned styles;
 };
 

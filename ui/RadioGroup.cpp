@@ -13,7 +13,8 @@ int FromControls(const IDialogView& view)
 {
     int nIndex = -1;
     for (int i = 0; i < static_cast<int>(kOperationRadioIds.size()); ++i) {
-        if (view.IsChecked(kOperationRadioIds[static_cast<std::size_t>(i)])) nIndex = i;
+        if (view.IsChecked(kOperationRadioIds[static_cast<std::size_t>(i)]))
+            nIndex = i;
     }
     return nIndex;
 }

@@ -11,9 +11,14 @@ namespace radiogroup {
 
 // Template order; on screen the right-hand column shows 1018 above 1016.
 inline constexpr std::array<int, 8> kOperationRadioIds = {
-    IDC_RADIO_PRODUCT_TYPE, IDC_RADIO_MAC,             IDC_RADIO_IP,
-    IDC_RADIO_USID,         IDC_RADIO_UCID,            IDC_RADIO_CLEAR_AD_EEPROM,
-    IDC_RADIO_UPGRADE_PRINTER, IDC_RADIO_CLEAR_MAIN_EEPROM,
+    IDC_RADIO_PRODUCT_TYPE,
+    IDC_RADIO_MAC,
+    IDC_RADIO_IP,
+    IDC_RADIO_USID,
+    IDC_RADIO_UCID,
+    IDC_RADIO_CLEAR_AD_EEPROM,
+    IDC_RADIO_UPGRADE_PRINTER,
+    IDC_RADIO_CLEAR_MAIN_EEPROM,
 };
 
 // Towards the controls: the button at nIndex is checked, every other one

@@ -37,7 +37,8 @@ constexpr STextOperation kTextOperations[] = {
 const STextOperation* FindTextOperation(int nOperation)
 {
     for (const STextOperation& entry : kTextOperations) {
-        if (entry.op == nOperation) return &entry;
+        if (entry.op == nOperation)
+            return &entry;
     }
     return nullptr;
 }
@@ -52,7 +53,8 @@ std::optional<std::string> TextToSend(IDialogView& view, const ICodePage& codePa
         return std::nullopt;
     }
     std::optional<std::string> encoded = codePage.Encode(utf8);
-    if (!encoded) view.MessageBox(UnencodableMessage(pszFieldName), MB_OK | MB_ICONEXCLAMATION);
+    if (!encoded)
+        view.MessageBox(UnencodableMessage(pszFieldName), MB_OK | MB_ICONEXCLAMATION);
     return encoded;
 }
 
@@ -80,15 +82,16 @@ void RunOperation(IDialogView& view, const ICodePage& codePage, CDeviceLink& dev
     const auto outcome = [&]() -> Outcome {
         // Every text this press hands over is checked before the first setter
         // runs, so a refused press leaves the device link as it was.
-        const std::optional<std::string> port =
-            TextToSend(view, codePage, portText, kFieldPort);
-        if (!port) return Outcome::Failure;
+        const std::optional<std::string> port = TextToSend(view, codePage, portText, kFieldPort);
+        if (!port)
+            return Outcome::Failure;
         const STextOperation* entry = FindTextOperation(nOperation);
         std::optional<std::string> value = std::string();  // a Read sends no value
         if (entry != nullptr && !bRead) {
             value = TextToSend(view, codePage, view.GetWindowText(entry->nControlId),
                                entry->pszFieldName);
-            if (!value) return Outcome::Failure;
+            if (!value)
+                return Outcome::Failure;
         }
 
         deviceLink.SetPort(*port);

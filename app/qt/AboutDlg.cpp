@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/qt/AppIcon.h"
 #include "platform/DialogPlatform.h"
+#include "ui/qt/AppIcon.h"
 
 namespace {
 

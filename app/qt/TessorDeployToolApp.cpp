@@ -12,7 +12,8 @@ int CTessorDeployToolApp::Run(int& argc, char** argv)
     QApplication application(argc, argv);
     // Every message box carries the executable's name without folder and
     // extension, so a renamed program shows its new name.
-    QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    QCoreApplication::setApplicationName(
+        QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     QCoreApplication::setApplicationVersion(QStringLiteral(VADIRE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("vadire"));
     QApplication::setWindowIcon(LoadAppIcon());

@@ -94,8 +94,10 @@ int main(int argc, char** argv)
     }
     const double processMs = Median(process);
     const double exchangeMs = Median(exchange);
-    std::printf("vadire-cli read product-type, whole process (median of %d): %.2f ms\n", runs, processMs);
-    std::printf("the same exchange through CDeviceLink alone (median of %d):  %.2f ms\n", runs, exchangeMs);
+    std::printf("vadire-cli read product-type, whole process (median of %d): %.2f ms\n", runs,
+                processMs);
+    std::printf("the same exchange through CDeviceLink alone (median of %d):  %.2f ms\n", runs,
+                exchangeMs);
     std::printf("process above the exchange: %.2f ms; budget %.2f x %.0f ms = %.2f ms: %s\n",
                 processMs - exchangeMs, kBudget, kPauseMs, kBudget * kPauseMs,
                 processMs <= kBudget * kPauseMs ? "within" : "OVER");

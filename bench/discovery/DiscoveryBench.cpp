@@ -1,18 +1,18 @@
 // Prints the median time of one CollectSerialPorts call for a large device
 // list through the in-memory platform and, on Linux, for a sysfs tree of
 // 256 ttys through the Linux provider.
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/fakes/ports/FakePortPlatform.h"
-#include "ports/posix/LinuxPortPlatform.h"
 #include "ports/SerialPortInfo.h"
+#include "ports/posix/SysfsSerialScan.h"
+#include "tests/fakes/ports/FakePortPlatform.h"
 #include "tests/fakes/ports/SysfsFixture.h"
 
 namespace {
@@ -45,10 +45,9 @@ bool BenchFake()
     CFakePortPlatform platform;
     for (int n = 1; n <= 1000; ++n) {
         const std::string number = std::to_string(n);
-        platform.AddDevice({"\\\\?\\usb#vid_0403&pid_6001#" + number +
-                                "#{86e0d1e0-8089-11d0-9ce4-08003e301f73}",
-                            "USB Serial Port (COM" + number + ")", "USB Serial Port",
-                            "USB 1-1." + number});
+        platform.AddDevice(
+            {"\\\\?\\usb#vid_0403&pid_6001#" + number + "#{86e0d1e0-8089-11d0-9ce4-08003e301f73}",
+             "USB Serial Port (COM" + number + ")", "USB Serial Port", "USB 1-1." + number});
     }
     std::size_t found = 0;
     const double ms = MedianMilliseconds(
@@ -106,9 +105,8 @@ bool BenchLinux()
         std::size_t found = 0;
         const double ms = MedianMilliseconds(
             [&] {
-                CLinuxPortPlatform platform(tree.SysRoot(), tree.DevRoot());
                 SerInfoArray ports;
-                CollectSerialPorts(ports, platform);
+                CollectSysfsSerialPorts(ports, tree.SysRoot(), tree.DevRoot());
                 return ports.size();
             },
             found);

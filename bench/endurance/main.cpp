@@ -70,13 +70,16 @@ int main(int argc, char** argv)
             ++failures;
         std::free(reply);
         if ((i + 1) % 100 == 0)
-            std::fprintf(stderr, "%ld exchanges, fds %d, rss %ld KiB\n", i + 1, OpenDescriptors(), ResidentKiB());
+            std::fprintf(stderr, "%ld exchanges, fds %d, rss %ld KiB\n", i + 1, OpenDescriptors(),
+                         ResidentKiB());
     }
     const int fdEnd = OpenDescriptors();
     const long rssEnd = ResidentKiB();
 
-    std::printf("endurance: %ld runs against COM%u, %ld failed\n", count, sim.ComNumber(), failures);
+    std::printf("endurance: %ld runs against COM%u, %ld failed\n", count, sim.ComNumber(),
+                failures);
     std::printf("open descriptors: start %d, end %d\n", fdStart, fdEnd);
-    std::printf("resident memory:  start %ld KiB, end %ld KiB (%+ld KiB)\n", rssStart, rssEnd, rssEnd - rssStart);
+    std::printf("resident memory:  start %ld KiB, end %ld KiB (%+ld KiB)\n", rssStart, rssEnd,
+                rssEnd - rssStart);
     return (failures == 0 && fdEnd == fdStart) ? 0 : 1;
 }

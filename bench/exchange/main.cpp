@@ -30,7 +30,9 @@ struct Figures {
 Figures Summarise(std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1) + 0.5)]; };
+    auto at = [&](double q) {
+        return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1) + 0.5)];
+    };
     return {at(0.5), at(0.9)};
 }
 
@@ -60,7 +62,8 @@ std::vector<double> TimeOperation(const std::string& port, DeviceOperation op, i
 
 std::vector<double> TimePyserial(const std::string& path, int runs)
 {
-    const std::string command = "/usr/bin/python3 " PYSERIAL_SCRIPT " '" + path + "' " + std::to_string(runs);
+    const std::string command =
+        "/usr/bin/python3 " PYSERIAL_SCRIPT " '" + path + "' " + std::to_string(runs);
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     std::vector<double> ms;
     if (!pipe)
@@ -80,7 +83,8 @@ std::vector<double> TimePyserial(const std::string& path, int runs)
 
 void Print(const char* what, const Figures& f)
 {
-    std::printf("%-28s median %8.3f ms  p90 %8.3f ms  overhead above the pause: median %6.3f ms  p90 %6.3f ms\n",
+    std::printf("%-28s median %8.3f ms  p90 %8.3f ms  overhead above the pause: median %6.3f ms  "
+                "p90 %6.3f ms\n",
                 what, f.median, f.p90, f.median - kPauseMs, f.p90 - kPauseMs);
 }
 

@@ -9,9 +9,9 @@
 //   ledger [N]     N reservations per run (default 1000)
 #include "ledger/Ledger.h"
 #include "ledger/PostgresConnection.h"
-#include "tests/ledger/support/PostgresCluster.h"
 #include "ledger/SqliteConnection.h"
 #include "ledger/Station.h"
+#include "tests/ledger/support/PostgresCluster.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -43,7 +43,8 @@ void HandOutMany(SqlConnection& connection, int count)
 {
     connection.Run("WITH RECURSIVE n(x) AS (SELECT CAST($1 AS BIGINT) UNION ALL\n"
                    "  SELECT x + 1 FROM n WHERE x < CAST($2 AS BIGINT))\n"
-                   "INSERT INTO address (mac, state, recorded_utc) SELECT x, 'verified', '2025-01-01T00:00:00Z' FROM n",
+                   "INSERT INTO address (mac, state, recorded_utc) SELECT x, 'verified', "
+                   "'2025-01-01T00:00:00Z' FROM n",
                    {kFirst + count, kFirst + count + kHandedOutBefore - 1});
 }
 
@@ -66,8 +67,8 @@ bool Run(const char* name, Ledger& ledger, int count)
     return true;
 }
 
-bool Measure(const std::string& name, const LedgerLocation& location, const LedgerOptions& options, int count,
-             const std::function<std::unique_ptr<SqlConnection>()>& raw)
+bool Measure(const std::string& name, const LedgerLocation& location, const LedgerOptions& options,
+             int count, const std::function<std::unique_ptr<SqlConnection>()>& raw)
 {
     const auto fail = [&](const LedgerError& error) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.message.c_str());
@@ -79,7 +80,8 @@ bool Measure(const std::string& name, const LedgerLocation& location, const Ledg
     if (!ledger)
         return fail(ledger.Error());
     // A pool larger than the runs, in one prefix.
-    if (const auto added = (*ledger)->AddPool("bench", "02:5A:C1:00:00:00", "02:5A:C1:FF:FF:FF"); !added)
+    if (const auto added = (*ledger)->AddPool("bench", "02:5A:C1:00:00:00", "02:5A:C1:FF:FF:FF");
+        !added)
         return fail(added.Error());
     if (!Run((name + ", fresh pool").c_str(), **ledger, count))
         return false;
@@ -97,12 +99,14 @@ int main(int argc, char** argv)
     options.stateDirectory = dir.Path() + "/state";
 
     const LedgerLocation sqlite{LedgerBackend::Sqlite, dir.Path() + "/ledger.sqlite3"};
-    bool ok = Measure("SQLite (WAL, FULL)", sqlite, options, count,
-                      [&] { return SqliteConnection::Open(sqlite.target, std::chrono::seconds(10)); });
+    bool ok = Measure("SQLite (WAL, FULL)", sqlite, options, count, [&] {
+        return SqliteConnection::Open(sqlite.target, std::chrono::seconds(10));
+    });
 
     PostgresCluster cluster(/*durable=*/true);
     const LedgerLocation postgres{LedgerBackend::Postgres, cluster.CreateDatabase("bench")};
     ok = Measure("PostgreSQL (Unix socket)", postgres, options, count,
-                 [&] { return PostgresConnection::Connect(postgres.target); }) && ok;
+                 [&] { return PostgresConnection::Connect(postgres.target); }) &&
+         ok;
     return ok ? 0 : 1;
 }

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "device/SerialPort.h"
 #include "ledger/Ledger.h"
 #include "tests/ledger/support/PostgresCluster.h"
-#include "device/SerialPort.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -46,15 +46,9 @@ struct BenchFailure {
     std::string why;
 };
 
-[[noreturn]] void Die(const std::string& why)
-{
-    throw BenchFailure{why};
-}
+[[noreturn]] void Die(const std::string& why) { throw BenchFailure{why}; }
 
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Runs argv to its end, its output to outPath and outPath.err (empty: this
 // program's output, and no error output); its exit status.
@@ -70,9 +64,10 @@ int RunChild(std::vector<std::string> args, int stdinFd, const std::string& outP
         posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
     const std::string errPath = outPath.empty() ? "/dev/null" : outPath + ".err";
     if (!outPath.empty())
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         Die("cannot start " + args[0]);
@@ -103,11 +98,13 @@ public:
 
     void Run()
     {
-        const int status = RunChild({VADIRE_CLI_PATH, "provision", "--port", m_sim.PortText(), "--pool", "bench",
-                                     "--repeat", "--force", "--ledger", m_ledger},
-                                    m_stdin, m_outPath);
+        const int status =
+            RunChild({VADIRE_CLI_PATH, "provision", "--port", m_sim.PortText(), "--pool", "bench",
+                      "--repeat", "--force", "--ledger", m_ledger},
+                     m_stdin, m_outPath);
         if (status != 0)
-            Die("vadire-cli provision ended with " + std::to_string(status) + "; what it said:" + WhatWentWrong());
+            Die("vadire-cli provision ended with " + std::to_string(status) +
+                "; what it said:" + WhatWentWrong());
     }
 
 private:
@@ -131,16 +128,18 @@ private:
 };
 
 // syncMs: this disk's fdatasync time; each terminal commits durably twice.
-void Report(const std::string& what, unsigned terminals, unsigned perStation, double wallMs, double syncMs)
+void Report(const std::string& what, unsigned terminals, unsigned perStation, double wallMs,
+            double syncMs)
 {
     const double pausesMs = perStation * kStepsPerTerminal * kPauseMs;
     const double aboveMs = wallMs - pausesMs;
-    std::printf("%s, %u terminals: %.1f ms, mandated pauses %.1f ms, software above them %.1f ms\n"
-                "    %.2f ms a terminal, %.3f %% of the total (target < 1 %%): %s; less two fdatasyncs a "
-                "terminal: %.2f ms, %.3f %%\n",
-                what.c_str(), terminals, wallMs, pausesMs, aboveMs, aboveMs / perStation, 100.0 * aboveMs / wallMs,
-                aboveMs < 0.01 * wallMs ? "within" : "OVER", aboveMs / perStation - 2 * syncMs,
-                100.0 * (aboveMs - 2 * syncMs * perStation) / wallMs);
+    std::printf(
+        "%s, %u terminals: %.1f ms, mandated pauses %.1f ms, software above them %.1f ms\n"
+        "    %.2f ms a terminal, %.3f %% of the total (target < 1 %%): %s; less two fdatasyncs a "
+        "terminal: %.2f ms, %.3f %%\n",
+        what.c_str(), terminals, wallMs, pausesMs, aboveMs, aboveMs / perStation,
+        100.0 * aboveMs / wallMs, aboveMs < 0.01 * wallMs ? "within" : "OVER",
+        aboveMs / perStation - 2 * syncMs, 100.0 * (aboveMs - 2 * syncMs * perStation) / wallMs);
 }
 
 void Check(const LedgerLocation& location, unsigned expected)
@@ -153,11 +152,11 @@ void Check(const LedgerLocation& location, unsigned expected)
         Die("the ledger does not hold " + std::to_string(expected) + " verified addresses");
 }
 
-void Provision(const std::string& backend, const LedgerLocation& location, unsigned terminals, const TempDir& dir,
-               double syncMs)
+void Provision(const std::string& backend, const LedgerLocation& location, unsigned terminals,
+               const TempDir& dir, double syncMs)
 {
-    if (!Ledger::Init(location) || !(*Ledger::Open(location))->AddPool("bench", "02:5A:C1:00:00:00",
-                                                                     "02:5A:C1:0F:FF:FF"))
+    if (!Ledger::Init(location) ||
+        !(*Ledger::Open(location))->AddPool("bench", "02:5A:C1:00:00:00", "02:5A:C1:0F:FF:FF"))
         Die("cannot make the " + backend + " ledger");
 
     Station one(location, terminals, dir.Path() + "/one.out");
@@ -169,7 +168,8 @@ void Provision(const std::string& backend, const LedgerLocation& location, unsig
     const unsigned each = std::max(1u, terminals / kStations);
     std::vector<std::unique_ptr<Station>> stations;
     for (unsigned i = 0; i < kStations; ++i)
-        stations.push_back(std::make_unique<Station>(location, each, dir.Path() + "/four" + std::to_string(i) + ".out"));
+        stations.push_back(std::make_unique<Station>(
+            location, each, dir.Path() + "/four" + std::to_string(i) + ".out"));
     std::vector<pid_t> pids;
     start = Clock::now();
     for (auto& station : stations) {
@@ -191,7 +191,8 @@ void Provision(const std::string& backend, const LedgerLocation& location, unsig
         if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             Die("a station failed");
     }
-    Report(backend + ", four stations on one ledger", each * kStations, each, Ms(Clock::now() - start), syncMs);
+    Report(backend + ", four stations on one ledger", each * kStations, each,
+           Ms(Clock::now() - start), syncMs);
     Check(location, terminals + each * kStations);
 }
 
@@ -213,14 +214,16 @@ double DiskSync(const TempDir& dir)
     if (ms.empty())
         return 0;
     std::sort(ms.begin(), ms.end());
-    std::printf("this disk's fdatasync: median %.3f ms, p99 %.3f ms (two durable commits a terminal)\n",
-                ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
+    std::printf(
+        "this disk's fdatasync: median %.3f ms, p99 %.3f ms (two durable commits a terminal)\n",
+        ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
     return ms[ms.size() / 2];
 }
 
 int Bench(int argc, char** argv)
 {
-    const unsigned terminals = argc > 1 ? static_cast<unsigned>(std::max(4, std::atoi(argv[1]))) : 100;
+    const unsigned terminals =
+        argc > 1 ? static_cast<unsigned>(std::max(4, std::atoi(argv[1]))) : 100;
     const std::string only = argc > 2 ? argv[2] : "";
     TempDir dir;
     ScopedRuntimeDir runtime;
@@ -235,11 +238,13 @@ int Bench(int argc, char** argv)
     const double syncMs = DiskSync(dir);
 
     if (only.empty() || only == "sqlite")
-        Provision("SQLite", {LedgerBackend::Sqlite, dir.Path() + "/ledger.sqlite3"}, terminals, dir, syncMs);
+        Provision("SQLite", {LedgerBackend::Sqlite, dir.Path() + "/ledger.sqlite3"}, terminals, dir,
+                  syncMs);
     if (only.empty() || only == "postgresql") {
         PostgresCluster cluster(/*durable=*/true);
-        Provision("PostgreSQL (Unix socket)", {LedgerBackend::Postgres, cluster.CreateDatabase("bench")}, terminals,
-                  dir, syncMs);
+        Provision("PostgreSQL (Unix socket)",
+                  {LedgerBackend::Postgres, cluster.CreateDatabase("bench")}, terminals, dir,
+                  syncMs);
     }
     return 0;
 }

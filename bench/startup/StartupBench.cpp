@@ -36,8 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/qt/DialogUnits.h"
 #include "ui/Resource.h"
+#include "ui/qt/DialogUnits.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
 extern char** environ;
@@ -98,7 +98,8 @@ int RunChild(int argc, char** argv, Mode mode)
         if (mode == Mode::Bare) {
             const QFont font = CDialogUnits::DialogFont(9);
             window->setFont(font);
-            window->setFixedSize(CDialogUnits(font).MapDialogSize(kMainDialogWidthDlu, kMainDialogHeightDlu));
+            window->setFixedSize(
+                CDialogUnits(font).MapDialogSize(kMainDialogWidthDlu, kMainDialogHeightDlu));
             caption = QStringLiteral("确定");
         }
         auto* button = new QPushButton(caption, window.get());
@@ -136,8 +137,8 @@ SRun RunOnce(const char* self, const char* mode)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"),
-                    const_cast<char*>(mode), nullptr};
+    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode),
+                    nullptr};
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
@@ -150,8 +151,8 @@ SRun RunOnce(const char* self, const char* mode)
 
     std::string line;
     char buffer[128];
-    for (ssize_t n; line.find('\n') == std::string::npos &&
-                    (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+    for (ssize_t n;
+         line.find('\n') == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
         line.append(buffer, static_cast<std::size_t>(n));
     }
     const auto shown = std::chrono::steady_clock::now();

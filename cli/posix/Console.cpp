@@ -35,25 +35,13 @@ std::vector<std::string> CommandLineUtf8(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void WriteOut(std::string_view utf8)
-{
-    WriteAll(STDOUT_FILENO, utf8);
-}
+void WriteOut(std::string_view utf8) { WriteAll(STDOUT_FILENO, utf8); }
 
-void WriteErr(std::string_view utf8)
-{
-    WriteAll(STDERR_FILENO, utf8);
-}
+void WriteErr(std::string_view utf8) { WriteAll(STDERR_FILENO, utf8); }
 
-bool StdinIsTerminal()
-{
-    return ::isatty(STDIN_FILENO) == 1;
-}
+bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
-bool StderrIsTerminal()
-{
-    return ::isatty(STDERR_FILENO) == 1;
-}
+bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 std::optional<std::string> ReadAnswerLine()
 {
@@ -85,7 +73,4 @@ void InstallStopHandlers()
     ::signal(SIGPIPE, SIG_IGN);
 }
 
-int StopRequested()
-{
-    return g_stopSignal == 0 ? 0 : 128 + g_stopSignal;
-}
+int StopRequested() { return g_stopSignal == 0 ? 0 : 128 + g_stopSignal; }

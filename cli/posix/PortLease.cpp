@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "cli/posix/DeviceIdentity.h"
-#include "frontend/posix/PosixFailureFacts.h"
 #include "cli/Report.h"
+#include "cli/posix/DeviceIdentity.h"
 #include "device/posix/UucpLock.h"
+#include "frontend/posix/PosixFailureFacts.h"
 
 struct CPortLease::Impl {
     unsigned comNumber = 0;
@@ -46,8 +46,7 @@ CPortLease::State CPortLease::Acquire()
     const std::string directory = DefaultUucpLockDirectory();
     switch (impl.lock.Acquire(directory, now->path)) {
     case UucpLock::Result::Taken:
-    case UucpLock::Result::AlreadyOurs:
-        break;
+    case UucpLock::Result::AlreadyOurs: break;
     case UucpLock::Result::NoLocking:
         ReportDiagnostic("注意：没有可写的 UUCP 锁目录" +
                          (directory.empty() ? std::string() : "（" + directory + "）") + "，COM" +
@@ -81,6 +80,7 @@ std::optional<std::string> CPortLease::DeviceChanged() const
     if (!impl.pin)
         return port + " 在开始时没有设备，现在对应 " + now->path + "：不是开始时的设备。";
     if (now->path != impl.pin->path)
-        return port + " 开始时对应 " + impl.pin->path + "，现在对应 " + now->path + "：设备已更换。";
+        return port + " 开始时对应 " + impl.pin->path + "，现在对应 " + now->path +
+               "：设备已更换。";
     return port + " 对应的 " + now->path + " 已是另一个设备（重新插拔或重新创建过）。";
 }

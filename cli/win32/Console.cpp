@@ -1,4 +1,5 @@
 #include <windows.h>
+// shellapi.h needs the types of windows.h before it.
 #include <shellapi.h>
 
 #include "cli/Console.h"
@@ -21,7 +22,8 @@ BOOL WINAPI NoteStop(DWORD event)
 bool IsConsole(HANDLE handle)
 {
     DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode) != 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+           ::GetConsoleMode(handle, &mode) != 0;
 }
 
 // A console shows UTF-16 whatever its code page; a file or pipe gets UTF-8.
@@ -60,25 +62,13 @@ std::vector<std::string> CommandLineUtf8(int, char**)
     return args;
 }
 
-void WriteOut(std::string_view utf8)
-{
-    Write(STD_OUTPUT_HANDLE, utf8);
-}
+void WriteOut(std::string_view utf8) { Write(STD_OUTPUT_HANDLE, utf8); }
 
-void WriteErr(std::string_view utf8)
-{
-    Write(STD_ERROR_HANDLE, utf8);
-}
+void WriteErr(std::string_view utf8) { Write(STD_ERROR_HANDLE, utf8); }
 
-bool StdinIsTerminal()
-{
-    return IsConsole(::GetStdHandle(STD_INPUT_HANDLE));
-}
+bool StdinIsTerminal() { return IsConsole(::GetStdHandle(STD_INPUT_HANDLE)); }
 
-bool StderrIsTerminal()
-{
-    return IsConsole(::GetStdHandle(STD_ERROR_HANDLE));
-}
+bool StderrIsTerminal() { return IsConsole(::GetStdHandle(STD_ERROR_HANDLE)); }
 
 std::optional<std::string> ReadAnswerLine()
 {
@@ -97,12 +87,6 @@ std::optional<std::string> ReadAnswerLine()
     return Narrow(line);
 }
 
-void InstallStopHandlers()
-{
-    ::SetConsoleCtrlHandler(NoteStop, TRUE);
-}
+void InstallStopHandlers() { ::SetConsoleCtrlHandler(NoteStop, TRUE); }
 
-int StopRequested()
-{
-    return static_cast<int>(g_stopCode);
-}
+int StopRequested() { return static_cast<int>(g_stopCode); }

@@ -11,17 +11,8 @@ CPortLease::~CPortLease() = default;
 
 void CPortLease::Pin() {}
 
-CPortLease::State CPortLease::Acquire()
-{
-    return State::Held;
-}
+CPortLease::State CPortLease::Acquire() { return State::Held; }
 
-SFailureFacts CPortLease::RefusalFacts(unsigned) const
-{
-    return {};
-}
+SFailureFacts CPortLease::RefusalFacts(unsigned) const { return {}; }
 
-std::optional<std::string> CPortLease::DeviceChanged() const
-{
-    return std::nullopt;
-}
+std::optional<std::string> CPortLease::DeviceChanged() const { return std::nullopt; }

@@ -9,17 +9,15 @@ namespace {
 
 int Unavailable(const char* command)
 {
-    ReportDiagnostic(std::string(command) + " runs on Linux only: the MAC provisioning ledger (SQLite, "
-                                            "PostgreSQL) is not part of the Windows build. Nothing was done.");
+    ReportDiagnostic(std::string(command) +
+                     " runs on Linux only: the MAC provisioning ledger (SQLite, "
+                     "PostgreSQL) is not part of the Windows build. Nothing was done.");
     return ToInt(ExitCode::Ledger);
 }
 
 }  // namespace
 
-int RunProvisionCommand(const SProvisionRequest&, bool)
-{
-    return Unavailable("provision");
-}
+int RunProvisionCommand(const SProvisionRequest&, bool) { return Unavailable("provision"); }
 
 int RunLedgerCommand(const SLedgerRequest& request, bool)
 {

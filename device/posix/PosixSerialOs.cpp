@@ -11,11 +11,11 @@
 #include <cstring>
 #include <map>
 
+#include "device/SerialOs.h"
 #include "device/posix/PortHolder.h"
 #include "device/posix/PosixCalls.h"
 #include "device/posix/PosixLineSettings.h"
 #include "device/posix/PosixPortOpen.h"
-#include "device/SerialOs.h"
 #include "device/posix/UucpLock.h"
 
 namespace {
@@ -33,7 +33,7 @@ bool Fail(int error)
 
 long long MonotonicNs()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
@@ -48,7 +48,8 @@ public:
     HANDLE OpenPort(const char* path) override
     {
         SOpenedPort opened;
-        if (const int error = OpenPortExclusively(m_sys, path, m_lockDirectory, opened, t_lastHolder);
+        if (const int error =
+                OpenPortExclusively(m_sys, path, m_lockDirectory, opened, t_lastHolder);
             error != 0) {
             Fail(error);
             return INVALID_HANDLE_VALUE;
@@ -62,7 +63,7 @@ public:
 
     bool GetLineState(HANDLE port, CommState& state) override
     {
-        termios tio {};
+        termios tio{};
         if (m_sys.tcgetattr(port, &tio) != 0)
             return Fail(errno);
         ReadLineSettings(tio, state);
@@ -71,14 +72,14 @@ public:
 
     bool SetLineState(HANDLE port, const CommState& state) override
     {
-        termios tio {};
+        termios tio{};
         if (m_sys.tcgetattr(port, &tio) != 0)
             return Fail(errno);
         if (!WriteLineSettings(state, tio))
             return Fail(EINVAL);
         if (m_sys.tcsetattr(port, TCSANOW, &tio) != 0)
             return Fail(errno);
-        termios now {};
+        termios now{};
         if (m_sys.tcgetattr(port, &now) != 0)
             return Fail(errno);
         if (!EssentialsMatch(tio, now))
@@ -184,9 +185,11 @@ public:
         // scheduler wakes a sleeper a tenth of a millisecond or more late,
         // which would add to every exchange.
         constexpr long kSpinNs = 500'000;
-        const long long deadline = MonotonicNs() + static_cast<long long>(milliseconds) * 1'000'000LL;
+        const long long deadline =
+            MonotonicNs() + static_cast<long long>(milliseconds) * 1'000'000LL;
         const long long wake = deadline - kSpinNs;
-        timespec wakeAt{static_cast<time_t>(wake / 1'000'000'000LL), static_cast<long>(wake % 1'000'000'000LL)};
+        timespec wakeAt{static_cast<time_t>(wake / 1'000'000'000LL),
+                        static_cast<long>(wake % 1'000'000'000LL)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wakeAt, nullptr) == EINTR) {
         }
         while (MonotonicNs() < deadline) {
@@ -200,7 +203,8 @@ public:
     std::string ErrorText(DWORD code) override
     {
         // Codes the system does not know have no text, as on Windows.
-        if (code > static_cast<DWORD>(INT32_MAX) || strerrordesc_np(static_cast<int>(code)) == nullptr)
+        if (code > static_cast<DWORD>(INT32_MAX) ||
+            strerrordesc_np(static_cast<int>(code)) == nullptr)
             return {};
         char buffer[256];
         return strerror_r(static_cast<int>(code), buffer, sizeof buffer);
@@ -252,7 +256,4 @@ std::unique_ptr<ISerialOs> MakePosixSerialOs(PosixCalls& calls, std::string lock
     return std::make_unique<PosixSerialOs>(calls, std::move(lockDirectory));
 }
 
-SPortHolder LastPortHolder()
-{
-    return t_lastHolder;
-}
+SPortHolder LastPortHolder() { return t_lastHolder; }

@@ -78,10 +78,7 @@ int ReadLock(const std::string& path, LockContent& content)
     return 0;
 }
 
-bool ProcessLives(long pid)
-{
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
+bool ProcessLives(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // Creates the lock and writes this process's PID into it. 0, EEXIST when a
 // lock is there, or another errno value.
@@ -101,10 +98,7 @@ int CreateLock(const std::string& path)
 
 }  // namespace
 
-UucpLock::~UucpLock()
-{
-    Remove();
-}
+UucpLock::~UucpLock() { Remove(); }
 
 UucpLock::UucpLock(UucpLock&& other) noexcept
     : m_path(std::move(other.m_path)), m_holderPid(other.m_holderPid),
@@ -130,7 +124,8 @@ std::string UucpLock::FileName(const std::string& canonicalPath)
     return "LCK.." + (slash == std::string::npos ? canonicalPath : canonicalPath.substr(slash + 1));
 }
 
-UucpLock::Result UucpLock::Acquire(const std::string& lockDirectory, const std::string& canonicalPath)
+UucpLock::Result UucpLock::Acquire(const std::string& lockDirectory,
+                                   const std::string& canonicalPath)
 {
     Remove();
     m_holderPid = 0;

@@ -68,12 +68,13 @@ public:
     HANDLE OpenPort(const char* path) override
     {
         // Share mode 0: nobody else can open the port while it is held.
-        return ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        return ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
     }
 
     bool GetLineState(HANDLE port, CommState& state) override
     {
-        DCB dcb {};
+        DCB dcb{};
         dcb.DCBlength = sizeof dcb;
         if (!::GetCommState(port, &dcb))
             return false;
@@ -83,7 +84,7 @@ public:
 
     bool SetLineState(HANDLE port, const CommState& state) override
     {
-        DCB dcb {};
+        DCB dcb{};
         dcb.DCBlength = sizeof dcb;
         FromCommState(state, dcb);
         return ::SetCommState(port, &dcb) != 0;
@@ -91,7 +92,7 @@ public:
 
     bool GetTimeouts(HANDLE port, CommTimeouts& t) override
     {
-        COMMTIMEOUTS ct {};
+        COMMTIMEOUTS ct{};
         if (!::GetCommTimeouts(port, &ct))
             return false;
         t = {ct.ReadIntervalTimeout, ct.ReadTotalTimeoutMultiplier, ct.ReadTotalTimeoutConstant,
@@ -101,8 +102,9 @@ public:
 
     bool SetTimeouts(HANDLE port, const CommTimeouts& t) override
     {
-        COMMTIMEOUTS ct {t.ReadIntervalTimeout, t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant,
-                         t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant};
+        COMMTIMEOUTS ct{t.ReadIntervalTimeout, t.ReadTotalTimeoutMultiplier,
+                        t.ReadTotalTimeoutConstant, t.WriteTotalTimeoutMultiplier,
+                        t.WriteTotalTimeoutConstant};
         return ::SetCommTimeouts(port, &ct) != 0;
     }
 
@@ -125,9 +127,11 @@ public:
     std::string ErrorText(DWORD code) override
     {
         char* text = nullptr;
-        const DWORD length = ::FormatMessageA(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM, nullptr,
-            code, MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT), reinterpret_cast<char*>(&text), 0, nullptr);
+        const DWORD length =
+            ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                 FORMAT_MESSAGE_FROM_SYSTEM,
+                             nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT),
+                             reinterpret_cast<char*>(&text), 0, nullptr);
         if (length == 0 || text == nullptr)
             return {};
         std::string result(text, length);

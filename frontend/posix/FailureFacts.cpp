@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
-#include "frontend/posix/PosixFailureFacts.h"
-#include "device/posix/PosixPortOpen.h"
 #include "device/SerialOs.h"
+#include "device/posix/PosixPortOpen.h"
+#include "frontend/posix/PosixFailureFacts.h"
 
 namespace {
 
@@ -41,9 +41,10 @@ bool ProcessHasGroup(gid_t gid)
 bool AccountHasGroup(gid_t gid)
 {
     std::vector<char> buffer(16384);
-    passwd pw {};
+    passwd pw{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+    if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr)
         return false;
     if (pw.pw_gid == gid)
         return true;
@@ -60,7 +61,7 @@ bool AccountHasGroup(gid_t gid)
 std::string GroupName(gid_t gid)
 {
     std::vector<char> buffer(16384);
-    group gr {};
+    group gr{};
     group* found = nullptr;
     if (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
         return std::to_string(gid);

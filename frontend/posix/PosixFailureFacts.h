@@ -2,8 +2,8 @@
 // of its own (vadire-cli taking a port's UUCP lock before any exchange).
 #pragma once
 
-#include "frontend/FailureReason.h"
 #include "device/posix/PortHolder.h"
+#include "frontend/FailureReason.h"
 
 // The facts of failure, with holder as what refused the open.
 SFailureFacts GatherFailureFacts(const SLinkFailure& failure, const SPortHolder& holder);

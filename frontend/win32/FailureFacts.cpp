@@ -15,8 +15,8 @@ std::string SystemText(DWORD code)
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
-        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0,
-        nullptr);
+        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text),
+        0, nullptr);
     if (length == 0 || text == nullptr)
         return {};
     std::wstring wide(text, length);
@@ -52,8 +52,7 @@ SFailureFacts GatherFailureFacts(const SLinkFailure& failure)
         if (failure.stage != ExchangeStage::Open)
             facts.cause = Cause::LineGone;
         break;
-    default:
-        break;
+    default: break;
     }
     return facts;
 }

@@ -15,8 +15,7 @@ constexpr wchar_t kReplacement = L'\uFFFD';
 bool DecodeCharacter(const char* bytes, int nCount, std::wstring& out)
 {
     wchar_t wide[2];
-    const int nWide =
-        ::MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, bytes, nCount, wide, 2);
+    const int nWide = ::MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, bytes, nCount, wide, 2);
     if (nWide <= 0)
         return false;
     out.append(wide, static_cast<std::size_t>(nWide));

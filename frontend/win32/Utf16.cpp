@@ -21,7 +21,6 @@ std::string Narrow(std::wstring_view utf16)
     const int nBytes =
         ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), nSize, nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(nBytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), nSize, narrow.data(), nBytes, nullptr,
-                          nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), nSize, narrow.data(), nBytes, nullptr, nullptr);
     return narrow;
 }

@@ -86,15 +86,9 @@ std::string PortLinkDirectory()
     return "/tmp/vadire-" + std::to_string(::getuid()) + "/ports";
 }
 
-std::string PortLinkName(unsigned comNumber)
-{
-    return "COM" + std::to_string(comNumber);
-}
+std::string PortLinkName(unsigned comNumber) { return "COM" + std::to_string(comNumber); }
 
-std::string PortLinkLockName(unsigned comNumber)
-{
-    return PortLinkName(comNumber) + ".lock";
-}
+std::string PortLinkLockName(unsigned comNumber) { return PortLinkName(comNumber) + ".lock"; }
 
 std::string PortLinkPath(const std::string& directory, unsigned comNumber)
 {

@@ -150,10 +150,7 @@ bool LinkView::OwnerAlive() const
     return m_state == State::Live && OwnerHeld(m_lockFile.Get(), held) == 0 && held;
 }
 
-PortLinkLease::~PortLinkLease()
-{
-    Release();
-}
+PortLinkLease::~PortLinkLease() { Release(); }
 
 PortLinkLease& PortLinkLease::operator=(PortLinkLease&& other) noexcept
 {

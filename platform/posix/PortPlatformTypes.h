@@ -1,6 +1,6 @@
 // The Windows types, constants and records that port discovery exchanges
 // with its platform provider, laid out as on 32-bit Windows, so the same
-// discovery code runs against the Linux provider and the test fake.
+// discovery code runs against the test fake on POSIX.
 #pragma once
 
 #include <cstddef>

@@ -17,12 +17,9 @@ int ResolveLink(unsigned comNumber, SPortTarget& target)
         return ENOENT;
     portlinks::LinkView link(directory.Get(), comNumber);
     switch (link.GetState()) {
-    case portlinks::LinkView::State::Absent:
-        return ENOENT;
-    case portlinks::LinkView::State::Unknown:
-        return link.Error();
-    case portlinks::LinkView::State::Live:
-        break;
+    case portlinks::LinkView::State::Absent: return ENOENT;
+    case portlinks::LinkView::State::Unknown: return link.Error();
+    case portlinks::LinkView::State::Live: break;
     }
     target.devicePath = link.Target();
     target.link = std::move(link);

@@ -27,10 +27,7 @@ private:
     iconv_t m_cd;
 };
 
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Bytes of the malformed or unconvertible sequence at the front: the lead
 // byte and the continuation bytes that follow it, as far as its length says.
@@ -45,7 +42,8 @@ std::size_t SequenceLength(const char* text, std::size_t left)
     else if (lead >= 0xC0)
         length = 2;
     std::size_t taken = 1;
-    while (taken < length && taken < left && IsContinuation(static_cast<unsigned char>(text[taken])))
+    while (taken < length && taken < left &&
+           IsContinuation(static_cast<unsigned char>(text[taken])))
         ++taken;
     return taken;
 }

@@ -28,7 +28,8 @@ std::string FitDescription(std::string description, const std::string& portSuffi
     constexpr std::size_t kTextCapacity = kPropertyBufferSize - 1;
     if (description.size() + portSuffix.size() <= kTextCapacity)
         return description;
-    const std::size_t room = kTextCapacity > portSuffix.size() ? kTextCapacity - portSuffix.size() : 0;
+    const std::size_t room =
+        kTextCapacity > portSuffix.size() ? kTextCapacity - portSuffix.size() : 0;
     std::size_t end = 0;
     while (end < description.size()) {
         const std::size_t next = end + CharacterLength(description, end);

@@ -1,7 +1,7 @@
-// What a device record of the Linux provider must fit, so that the
-// discovery logic can read it through its fixed buffers (PortBranches.h):
-// a longer device path would fail discovery as a whole, and a friendly name
-// that does not fit a property buffer would leave the port out.
+// What a port record of the Linux provider must fit: what a record found on
+// Windows can hold, read through the fixed buffers of PortBranches.h (the
+// device path through the interface detail buffer, the display name through
+// a property buffer).
 #pragma once
 
 #include <string>

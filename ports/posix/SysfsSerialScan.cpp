@@ -16,11 +16,12 @@
 #include <string_view>
 
 #include "platform/posix/ComPortNames.h"
-#include "ports/posix/GbkText.h"
 #include "platform/posix/LinkDirectory.h"
 #include "platform/posix/PortLinks.h"
-#include "ports/posix/RecordLimits.h"
 #include "platform/posix/UniqueFd.h"
+#include "ports/PortBranches.h"
+#include "ports/posix/GbkText.h"
+#include "ports/posix/RecordLimits.h"
 
 namespace fs = std::filesystem;
 
@@ -89,7 +90,8 @@ std::optional<fs::path> FollowLink(const fs::path& link)
 std::optional<fs::path> UsbDeviceOf(const fs::path& deviceDir, const fs::path& devicesRoot)
 {
     std::error_code error;
-    for (fs::path dir = deviceDir; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    for (fs::path dir = deviceDir; !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
         if (dir == devicesRoot)
             break;
         if (fs::exists(dir / "idVendor", error))
@@ -110,7 +112,8 @@ std::string DriverOf(const fs::path& deviceDir)
 // first one for the number. Written "(com" there, the marker is ours alone.
 std::string WithoutPortMarker(std::string text)
 {
-    for (std::size_t at = text.find("(COM"); at != std::string::npos; at = text.find("(COM", at + 1))
+    for (std::size_t at = text.find("(COM"); at != std::string::npos;
+         at = text.find("(COM", at + 1))
         text.replace(at + 1, 3, "com");
     return text;
 }
@@ -139,23 +142,25 @@ std::string DescribeDevice(const std::string& ttyName, const std::string& driver
     return "Communications Port";
 }
 
-// A long description (USB strings may take 126 characters each) is cut so
-// the friendly name still fits; the port is listed either way.
-SDeviceRecord NamedRecord(std::string devicePath, const std::string& description,
-                          unsigned comNumber, std::optional<std::string> location)
+// "<description> (COMn)", the display name the port list reads the number
+// from. A long description (USB strings may take 126 characters each) is
+// cut so the whole name still fits; the port is listed either way.
+SSerInfo NamedRecord(std::string devicePath, const std::string& description, unsigned comNumber,
+                     bool onUsb)
 {
     const std::string suffix = " (COM" + std::to_string(comNumber) + ")";
     std::string fitted = FitDescription(description, suffix);
-    return SDeviceRecord{std::move(devicePath), fitted + suffix, fitted, std::move(location)};
+    return SSerInfo{std::move(devicePath), {}, fitted + suffix, onUsb ? TRUE : FALSE, fitted};
 }
 
 void AddSysfsTtys(const std::string& sysfsRoot, const std::string& devRoot,
-                  std::map<unsigned, SDeviceRecord>& byNumber)
+                  std::map<unsigned, SSerInfo>& byNumber)
 {
     std::error_code error;
     const fs::path classDir = (fs::path(sysfsRoot) / "class" / "tty").lexically_normal();
     const fs::path devicesRoot = (fs::path(sysfsRoot) / "devices").lexically_normal();
-    for (fs::directory_iterator it(classDir, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(classDir, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         const std::optional<unsigned> number = comnames::FixedTableNumber(name);
         if (!number)
@@ -172,18 +177,15 @@ void AddSysfsTtys(const std::string& sysfsRoot, const std::string& devRoot,
             continue;
 
         const std::optional<fs::path> usbDevice = UsbDeviceOf(*deviceDir, devicesRoot);
-        std::optional<std::string> location;
-        if (usbDevice)
-            location = "USB " + usbDevice->filename().string();
         byNumber.insert_or_assign(
             *number, NamedRecord(devNode, DescribeDevice(name, DriverOf(*deviceDir), usbDevice),
-                                 *number, std::move(location)));
+                                 *number, usbDevice.has_value()));
     }
 }
 
 // Live COMn links whose target exists (PortLinks.h); a dead link met here
 // is removed. A link takes the place of the fixed-table device of its number.
-void AddPortLinks(const std::string& linkDirectory, std::map<unsigned, SDeviceRecord>& byNumber)
+void AddPortLinks(const std::string& linkDirectory, std::map<unsigned, SSerInfo>& byNumber)
 {
     UniqueFd directory;
     if (linkDirectory.empty() || portlinks::OpenLinkDirectory(linkDirectory, directory) != 0)
@@ -209,28 +211,35 @@ void AddPortLinks(const std::string& linkDirectory, std::map<unsigned, SDeviceRe
             ::fstatat(directory.Get(), comnames::PortLinkName(number).c_str(), &targetStat, 0) != 0)
             continue;
         byNumber.insert_or_assign(number, NamedRecord(comnames::PortLinkPath(linkDirectory, number),
-                                                      "Virtual serial port", number, std::nullopt));
+                                                      "Virtual serial port", number, false));
     }
 }
 
 }  // namespace
 
-std::vector<SDeviceRecord> ScanSerialDevices(const std::string& sysfsRoot,
-                                             const std::string& devRoot,
-                                             const std::string& linkDirectory)
+SerInfoArray ScanSerialPorts(const std::string& sysfsRoot, const std::string& devRoot,
+                             const std::string& linkDirectory)
 {
-    std::map<unsigned, SDeviceRecord> byNumber;  // ascending COM number
+    std::map<unsigned, SSerInfo> byNumber;  // ascending COM number
     AddSysfsTtys(sysfsRoot, devRoot, byNumber);
     AddPortLinks(linkDirectory, byNumber);
 
-    std::vector<SDeviceRecord> devices;
-    devices.reserve(byNumber.size());
-    for (auto& [number, device] : byNumber) {
-        // A path the detail buffer cannot hold (a port link below a very
-        // long XDG_RUNTIME_DIR, say) would fail discovery as a whole: that
-        // one port is left out instead.
-        if (DevicePathFits(device.m_strDevicePath))
-            devices.push_back(std::move(device));
+    SerInfoArray ports;
+    ports.reserve(byNumber.size());
+    for (auto& [number, port] : byNumber) {
+        // A port link below a very long XDG_RUNTIME_DIR, say: that one port
+        // is left out, as it would be on Windows.
+        if (DevicePathFits(port.m_strOpenPath))
+            ports.push_back(std::move(port));
     }
-    return devices;
+    return ports;
+}
+
+void CollectSysfsSerialPorts(SerInfoArray& ports, const std::string& sysfsRoot,
+                             const std::string& devRoot)
+{
+    // Nothing of an earlier call survives, as with every provider.
+    SerInfoArray().swap(ports);
+    ports = ScanSerialPorts(sysfsRoot, devRoot, comnames::PortLinkDirectory());
+    CompletePortRecords(ports);
 }

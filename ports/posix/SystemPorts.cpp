@@ -1,9 +1,5 @@
 #include "ports/SerialPortInfo.h"
 
-#include "ports/posix/LinuxPortPlatform.h"
+#include "ports/posix/SysfsSerialScan.h"
 
-void CollectSerialPorts(SerInfoArray& ports)
-{
-    CLinuxPortPlatform platform;
-    CollectSerialPorts(ports, platform);
-}
+void CollectSerialPorts(SerInfoArray& ports) { CollectSysfsSerialPorts(ports, "/sys", "/dev"); }

@@ -7,10 +7,7 @@ BOOL CWin32PortPlatform::GetVersionExA(OSVERSIONINFOA* versionInfo)
     return ::GetVersionExA(versionInfo);
 }
 
-DWORD CWin32PortPlatform::GetLastError()
-{
-    return ::GetLastError();
-}
+DWORD CWin32PortPlatform::GetLastError() { return ::GetLastError(); }
 
 HDEVINFO CWin32PortPlatform::SetupDiGetClassDevsA(const GUID* classGuid, const char* enumerator,
                                                   HWND parent, DWORD flags)
@@ -41,9 +38,8 @@ BOOL CWin32PortPlatform::SetupDiGetDeviceInterfaceDetailA(HDEVINFO deviceInfoSet
 BOOL CWin32PortPlatform::SetupDiGetDeviceRegistryPropertyA(HDEVINFO deviceInfoSet,
                                                            SP_DEVINFO_DATA* deviceInfoData,
                                                            DWORD property,
-                                                           DWORD* propertyRegDataType,
-                                                           BYTE* buffer, DWORD bufferSize,
-                                                           DWORD* requiredSize)
+                                                           DWORD* propertyRegDataType, BYTE* buffer,
+                                                           DWORD bufferSize, DWORD* requiredSize)
 {
     return ::SetupDiGetDeviceRegistryPropertyA(deviceInfoSet, deviceInfoData, property,
                                                propertyRegDataType, buffer, bufferSize,
@@ -75,7 +71,4 @@ LONG CWin32PortPlatform::RegQueryValueExA(HKEY key, const char* valueName, DWORD
     return ::RegQueryValueExA(key, valueName, reserved, type, data, dataLength);
 }
 
-LONG CWin32PortPlatform::RegCloseKey(HKEY key)
-{
-    return ::RegCloseKey(key);
-}
+LONG CWin32PortPlatform::RegCloseKey(HKEY key) { return ::RegCloseKey(key); }

@@ -19,15 +19,14 @@ public:
                                           DWORD detailSize, DWORD* requiredSize,
                                           SP_DEVINFO_DATA* deviceInfoData) override;
     BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO deviceInfoSet, SP_DEVINFO_DATA* deviceInfoData,
-                                           DWORD property, DWORD* propertyRegDataType,
-                                           BYTE* buffer, DWORD bufferSize,
-                                           DWORD* requiredSize) override;
+                                           DWORD property, DWORD* propertyRegDataType, BYTE* buffer,
+                                           DWORD bufferSize, DWORD* requiredSize) override;
     BOOL SetupDiDestroyDeviceInfoList(HDEVINFO deviceInfoSet) override;
     LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM samDesired,
                        HKEY* result) override;
     LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved,
                        char* className, DWORD* classLength, FILETIME* lastWriteTime) override;
-    LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type,
-                          BYTE* data, DWORD* dataLength) override;
+    LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                          DWORD* dataLength) override;
     LONG RegCloseKey(HKEY key) override;
 };

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-ClientWatch::ClientWatch(const std::string& slavePath)
+#include "sim/posix/DeviceUsers.h"
+
+ClientWatch::ClientWatch(const std::string& slavePath) : m_slavePath(slavePath)
 {
     m_inotify.Reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (!m_inotify) {
@@ -69,8 +71,14 @@ ClientWatch::Change ClientWatch::Drain()
                 if (m_openCount++ == 0)
                     change.arrived = true;
             } else if (event.mask & IN_CLOSE) {
-                if (m_openCount > 0 && --m_openCount == 0)
+                if (m_openCount > 0 && --m_openCount == 0) {
                     change.left = true;
+                } else if (m_openCount > 0 && !OpenedByAnotherProcess(m_slavePath)) {
+                    // This event stood for more than one close: nobody is
+                    // left, though the count says otherwise.
+                    m_openCount = 0;
+                    change.left = true;
+                }
             }
         }
     }

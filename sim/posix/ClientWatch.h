@@ -8,6 +8,9 @@
 // The kernel merges two identical events in a row that have not been read
 // yet, so two clients holding the port at once can make the count come out
 // low; one client at a time, as a serial port is used, is counted exactly.
+// Two closes merged would leave it high for good (the port held forever by
+// nobody): a close that leaves the count up is checked against the
+// processes that really hold the device.
 //
 // Where inotify does not report on the device, the watch says so and takes
 // the client as always present: the simulator still answers, but cannot
@@ -40,6 +43,7 @@ public:
 private:
     void GiveUp(std::string problem);
 
+    std::string m_slavePath;
     UniqueFd m_inotify;
     int m_openCount = 0;
     std::string m_problem;

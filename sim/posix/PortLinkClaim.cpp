@@ -18,7 +18,8 @@ PortLinkClaim::PortLinkClaim(int directoryFd, std::string directory, std::option
             throw SimError("COM" + std::to_string(*wanted) + " is taken: another simulator holds " +
                            comnames::PortLinkPath(m_directory, *wanted));
         if (error != 0)
-            throw SystemError("cannot claim COM" + std::to_string(*wanted) + " in " + m_directory, error);
+            throw SystemError("cannot claim COM" + std::to_string(*wanted) + " in " + m_directory,
+                              error);
         if (FixedTableDevicePresent(*wanted))
             m_note = "COM" + std::to_string(*wanted) + " hides " + m_devRoot + "/" +
                      comnames::FixedTableTtyName(*wanted) + " while the simulator runs";

@@ -43,7 +43,10 @@ private:
 // that nobody opens the device any more before it is closed.
 class LinkedPort {
 public:
-    LinkedPort(PortLinkClaim& claim, const std::string& target) : m_claim(claim) { m_claim.Link(target); }
+    LinkedPort(PortLinkClaim& claim, const std::string& target) : m_claim(claim)
+    {
+        m_claim.Link(target);
+    }
     ~LinkedPort() { m_claim.Unlink(); }
     LinkedPort(const LinkedPort&) = delete;
     LinkedPort& operator=(const LinkedPort&) = delete;

@@ -10,15 +10,16 @@
 #include <memory>
 #include <optional>
 
-#include "sim/posix/ClientWatch.h"
 #include "platform/posix/ComPortNames.h"
+#include "platform/posix/LinkDirectory.h"
 #include "sim/FaultPlan.h"
 #include "sim/ReadyLine.h"
-#include "platform/posix/LinkDirectory.h"
-#include "sim/posix/PortLinkClaim.h"
-#include "sim/posix/Pty.h"
 #include "sim/ReplySchedule.h"
 #include "sim/Responder.h"
+#include "sim/posix/ClientWatch.h"
+#include "sim/posix/PortLinkClaim.h"
+#include "sim/posix/Pty.h"
+#include "sim/posix/RealTimeScheduling.h"
 #include "sim/posix/Server.h"
 #include "sim/posix/StopSignals.h"
 #include "sim/posix/SystemError.h"
@@ -76,6 +77,13 @@ bool StoppedWhileDown(StopSignals& stop, unsigned downMs)
 
 int RunSimulator(const SimOptions& options)
 {
+    if (options.realTime) {
+        if (const std::string refused = TakeRealTimeScheduling(); !refused.empty())
+            std::fprintf(stderr,
+                         "vadire-terminal-sim: note: %s; answers may come late while the machine "
+                         "is busy\n",
+                         refused.c_str());
+    }
     StopSignals stop;
     const std::string directory = comnames::PortLinkDirectory();
     const UniqueFd directoryFd = PreparePortLinkDirectory(directory);

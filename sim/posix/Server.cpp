@@ -8,8 +8,8 @@
 #include <optional>
 #include <thread>
 
-#include "sim/posix/SystemError.h"
 #include "sim/WireLogFormat.h"
+#include "sim/posix/SystemError.h"
 
 namespace {
 

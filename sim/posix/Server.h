@@ -4,12 +4,12 @@
 // the fault cuts the line.
 #pragma once
 
-#include "sim/posix/ClientWatch.h"
 #include "sim/FaultPlan.h"
 #include "sim/LineAssembler.h"
-#include "sim/posix/Pty.h"
 #include "sim/ReplySchedule.h"
 #include "sim/Responder.h"
+#include "sim/posix/ClientWatch.h"
+#include "sim/posix/Pty.h"
 #include "sim/posix/StopSignals.h"
 #include "sim/posix/WireLogFile.h"
 
@@ -22,8 +22,8 @@ public:
 
     // log may be null (no wire log). The responder and the fault plan outlive
     // the server: the terminal and its line count carry on over a hang-up.
-    Server(Pty& pty, ClientWatch& watch, StopSignals& stop, Responder& responder,
-           FaultPlan& faults, ReplySchedule& schedule, WireLogFile* log);
+    Server(Pty& pty, ClientWatch& watch, StopSignals& stop, Responder& responder, FaultPlan& faults,
+           ReplySchedule& schedule, WireLogFile* log);
 
     End Run();  // throws SimError
 

@@ -37,7 +37,7 @@ std::vector<int> StopSignals::Taken()
 
 bool StopSignals::Arrived()
 {
-    signalfd_siginfo info {};
+    signalfd_siginfo info{};
     while (m_signal == 0) {
         const ssize_t n = ::read(m_fd.Get(), &info, sizeof info);
         if (n < 0 && errno == EINTR)

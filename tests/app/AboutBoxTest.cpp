@@ -9,8 +9,8 @@
 
 #include "app/qt/AboutDlg.h"
 #include "platform/DialogPlatform.h"
-#include "ui/Resource.h"
 #include "tests/support/TempDir.h"
+#include "ui/Resource.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
 namespace {
@@ -43,12 +43,14 @@ private:
 
 void AboutBoxTest::opensCentredAndClosesBackToDialog_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("result");
     QTest::newRow("OK button") << "ok" << int(QDialog::Accepted);
     QTest::newRow("Enter") << "enter" << int(QDialog::Accepted);
     QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
     QTest::newRow("close button") << "close" << int(QDialog::Rejected);
+    // clang-format on
 }
 
 void AboutBoxTest::opensCentredAndClosesBackToDialog()
@@ -56,8 +58,8 @@ void AboutBoxTest::opensCentredAndClosesBackToDialog()
     QFETCH(QString, how);
     QFETCH(int, result);
 
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {},
-                              .aboutBox = &RunAboutBox});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = &RunAboutBox});
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* mac = qobject_cast<QLineEdit*>(dlg.Control(IDC_EDIT_MAC));
@@ -79,10 +81,14 @@ void AboutBoxTest::opensCentredAndClosesBackToDialog()
         caption = box.windowTitle();
         text = qobject_cast<QLabel*>(box.findChild<QLabel*>(QStringLiteral("IDC_STATIC")))->text();
         QObject::connect(&box, &QDialog::finished, [&](int r) { nResult = r; });
-        if (how == "ok") QTest::mouseClick(box.Control(IDOK), Qt::LeftButton);
-        if (how == "enter") QTest::keyClick(&box, Qt::Key_Return);
-        if (how == "escape") QTest::keyClick(&box, Qt::Key_Escape);
-        if (how == "close") box.close();
+        if (how == "ok")
+            QTest::mouseClick(box.Control(IDOK), Qt::LeftButton);
+        if (how == "enter")
+            QTest::keyClick(&box, Qt::Key_Return);
+        if (how == "escape")
+            QTest::keyClick(&box, Qt::Key_Escape);
+        if (how == "close")
+            box.close();
     });
     about->trigger();
 
@@ -91,9 +97,8 @@ void AboutBoxTest::opensCentredAndClosesBackToDialog()
     QCOMPARE(text, QStringLiteral("VA Dire，1.0.2 版"));
     QCOMPARE(nResult, result);
     const QPoint offset = aboutCentre - dlg.frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off centre by %1,%2")
-                                                           .arg(offset.x())
-                                                           .arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
     QVERIFY(dlg.isVisible());
     QCOMPARE(mac->text(), QStringLiteral("02:5A:C1:01:02:03"));
 }

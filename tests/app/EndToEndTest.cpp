@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/XvfbSession.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
-#include "tests/app/XvfbSession.h"
 
 namespace {
 
@@ -53,12 +53,13 @@ TEST(EndToEnd, OperatorReadsMacWritesItBackAndClosesWithEscape)
     ScopedRuntimeDir runtimeDir;
     SimulatorProcess sim;
     XvfbSession session("RenamedVADire");
-    ASSERT_TRUE(session.Run(kDriver, {session.ProgramPath(), sim.PortText(), session.ProgramName()}))
+    ASSERT_TRUE(
+        session.Run(kDriver, {session.ProgramPath(), sim.PortText(), session.ProgramName()}))
         << session.Output();
 
     const std::vector<std::string> expected = {
-        "XP0000 0958\r\n", "XP3301\r\n",                         // the Read
-        "XP0000 0958\r\n", "XP3301 \"02:5A:C1:00:00:01\"\r\n",   // the address written back
+        "XP0000 0958\r\n", "XP3301\r\n",                        // the Read
+        "XP0000 0958\r\n", "XP3301 \"02:5A:C1:00:00:01\"\r\n",  // the address written back
     };
     EXPECT_EQ(sim.WireLines(), expected) << session.Output();
 }

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "tests/app/XvfbSession.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
-#include "tests/app/XvfbSession.h"
 
 namespace {
 
@@ -110,9 +110,9 @@ TEST_P(PastedLineEnd, IsRefusedNamingTheFieldAndNothingIsSent)
     const std::string paste = session.WorkDir() + "/paste";
     std::ofstream(paste, std::ios::binary) << c.text;
 
-    ASSERT_TRUE(session.Run(kPasteDriver, {session.ProgramPath(), sim.PortText(),
-                                           session.ProgramName(), c.field, c.how, paste,
-                                           session.WorkDir()}))
+    ASSERT_TRUE(
+        session.Run(kPasteDriver, {session.ProgramPath(), sim.PortText(), session.ProgramName(),
+                                   c.field, c.how, paste, session.WorkDir()}))
         << session.Output();
 
     const std::string rule = "---------------------------\n";

@@ -38,8 +38,7 @@ std::string MissingSessionTools(const std::vector<std::string>& extra)
     return missing;
 }
 
-XvfbSession::XvfbSession(const std::string& name)
-    : m_name(name), m_exe(m_work.Path() + "/" + name)
+XvfbSession::XvfbSession(const std::string& name) : m_name(name), m_exe(m_work.Path() + "/" + name)
 {
     std::filesystem::copy_file(VADIRE_EXE_PATH, m_exe);
 }

@@ -13,7 +13,8 @@ using Lines = std::vector<std::string>;
 
 std::string Replace(std::string text, const std::string& what, const std::string& with)
 {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
     return text;
 }
@@ -27,10 +28,7 @@ struct SBadPlan {
     const char* errPart;
 };
 
-void PrintTo(const SBadPlan& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SBadPlan& c, std::ostream* os) { *os << c.name; }
 
 class CliBadPlan : public CliFixture, public ::testing::WithParamInterface<SBadPlan> {};
 
@@ -75,8 +73,8 @@ TEST_F(CliFixture, APlanWithBomCrLfHeaderAndQuotesRunsInOrder)
     const std::string p = sim.PortText();
     const std::string plan = Plan("\xEF\xBB\xBFport,operation,direction,value\r\n" + p +
                                   ",product-type,write,\"Marlin, 3200 \"\"X\"\"\"\r\n" + "COM" + p +
-                                  ",mac,write,02:5A:C1:01:02:03\r\n" + p + ",ip,write,10.0.0.7\r\n\r\n" + p +
-                                  ",ad-eeprom,write,\r\n");
+                                  ",mac,write,02:5A:C1:01:02:03\r\n" + p +
+                                  ",ip,write,10.0.0.7\r\n\r\n" + p + ",ad-eeprom,write,\r\n");
 
     const SCliResult result = RunCliProcess({"batch", plan, "--yes"});
 
@@ -84,9 +82,11 @@ TEST_F(CliFixture, APlanWithBomCrLfHeaderAndQuotesRunsInOrder)
     EXPECT_EQ(sim.WireLines(), (Lines{"QZ_DEVTYPE Marlin, 3200 \"X\"\r\n", "XP0000 0958\r\n",
                                       "XP3301 \"02:5A:C1:01:02:03\"\r\n", "QZ_SETIP 10.0.0.7\r\n",
                                       "QZ_EEP 43\r\n"}));
-    EXPECT_NE(result.out.find("# 第2行：COM" + p + " product-type write\n通讯结果："), std::string::npos)
+    EXPECT_NE(result.out.find("# 第2行：COM" + p + " product-type write\n通讯结果："),
+              std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("# 第6行：COM" + p + " ad-eeprom write\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("# 第6行：COM" + p + " ad-eeprom write\n"), std::string::npos)
+        << result.out;
 }
 
 // A row that fails: the plan stops there, or with --keep-going runs on; the
@@ -106,7 +106,8 @@ TEST_F(CliFixture, AFailedRowStopsThePlanUnlessToldToKeepGoing)
 
     const SCliResult kept = RunCliProcess({"batch", plan, "--keep-going", "--json"});
     EXPECT_EQ(kept.exitCode, 6) << kept.err;
-    EXPECT_EQ(sim.WireLines(), (Lines{"QZ_DEVTYPE\r\n", "QZ_DEVTYPE\r\n", "XP0000 0958\r\n", "XP3301\r\n"}));
+    EXPECT_EQ(sim.WireLines(),
+              (Lines{"QZ_DEVTYPE\r\n", "QZ_DEVTYPE\r\n", "XP0000 0958\r\n", "XP3301\r\n"}));
     std::vector<nlohmann::json> rows;
     std::istringstream lines(kept.out);
     for (std::string line; std::getline(lines, line);)
@@ -123,7 +124,8 @@ TEST_F(CliFixture, AFailedRowStopsThePlanUnlessToldToKeepGoing)
 TEST_F(CliFixture, ProgressGoesToAStderrThatIsATerminalOnly)
 {
     SimulatorProcess sim;
-    const std::string plan = Plan(sim.PortText() + ",product-type,read,\n" + sim.PortText() + ",mac,read,\n");
+    const std::string plan =
+        Plan(sim.PortText() + ",product-type,read,\n" + sim.PortText() + ",mac,read,\n");
 
     SCliLaunch launch;
     launch.args = {"batch", plan};

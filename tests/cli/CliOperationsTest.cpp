@@ -57,7 +57,8 @@ TEST_P(CliWire, SendsTheDialogsLinesOrNothingWhereTheDialogOffersNone)
     EXPECT_EQ(result.exitCode, command.exitCode) << result.err;
     if (command.exitCode == 0) {
         EXPECT_EQ(sim.WireLines(), WireLinesOf(row));
-        EXPECT_EQ(result.out.rfind(std::string("通讯结果：\n") + row.replyStart, 0), 0u) << result.out;
+        EXPECT_EQ(result.out.rfind(std::string("通讯结果：\n") + row.replyStart, 0), 0u)
+            << result.out;
         EXPECT_EQ(result.err, "");
     } else {
         EXPECT_EQ(sim.WireLines(), Lines{});
@@ -78,10 +79,7 @@ struct SOutcomeCase {
     std::size_t wireLines;
 };
 
-void PrintTo(const SOutcomeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SOutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class CliOutcome : public CliFixture, public ::testing::WithParamInterface<SOutcomeCase> {};
 
@@ -110,6 +108,7 @@ TEST_P(CliOutcome, HasItsExitCodeAndMessages)
     EXPECT_EQ(sim.WireLines().size(), c.wireLines);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliOutcome,
     ::testing::Values(
@@ -158,11 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"write", "mac", "02:5A:C1:01:02:03", "--port", "PORT"}, 1, "通讯异常.\n",
                      "第1步（共2步）", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(CliFixture, JsonCarriesTheDecodedReplyAndItsExactBytes)
 {
     SimulatorProcess sim({"--fault", "nul-gbk"});
-    const SCliResult result = RunCliProcess({"--json", "read", "product-type", "--port", sim.PortText()});
+    const SCliResult result =
+        RunCliProcess({"--json", "read", "product-type", "--port", sim.PortText()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const nlohmann::json object = nlohmann::json::parse(result.out);
     EXPECT_EQ(object["status"], "ok");
@@ -187,14 +188,15 @@ TEST_F(CliFixture, JsonOfAFailureNamesTheStepAndThePortPath)
     EXPECT_EQ(object["failure"]["steps"], 2);
     EXPECT_EQ(object["failure"]["port_path"], "\\\\.\\COM9997");
     EXPECT_EQ(object["failure"]["error"], 2);  // ENOENT
-    EXPECT_NE(object["failure"]["reason"].get<std::string>().find("没有设备对应 COM9997"), std::string::npos);
+    EXPECT_NE(object["failure"]["reason"].get<std::string>().find("没有设备对应 COM9997"),
+              std::string::npos);
 }
 
 TEST_F(CliFixture, JsonOfAVerifiedWriteHoldsTheReadBack)
 {
     SimulatorProcess sim;
-    const SCliResult result =
-        RunCliProcess({"--json", "write", "mac", "02:5A:C1:01:02:03", "--verify", "--port", sim.PortText()});
+    const SCliResult result = RunCliProcess(
+        {"--json", "write", "mac", "02:5A:C1:01:02:03", "--verify", "--port", sim.PortText()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const nlohmann::json object = nlohmann::json::parse(result.out);
     EXPECT_EQ(object["value"], "02:5A:C1:01:02:03");
@@ -211,10 +213,7 @@ struct SAnswerCase {
     std::size_t wireLines;
 };
 
-void PrintTo(const SAnswerCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SAnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class CliClearAnswered : public CliFixture, public ::testing::WithParamInterface<SAnswerCase> {};
 

@@ -44,16 +44,19 @@ TEST_F(CliFixture, APortAnotherProgramHoldsIsRefusedNamingItsHolder)
         if (fd < 0)
             return errno;
         const std::string text = HdbPid(::getpid());
-        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const bool written =
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         ::close(fd);
         return written ? 0 : EIO;
     });
 
-    const SCliResult result = RunCliProcess({"write", "mac", "02:5A:C1:01:02:03", "--port", sim.PortText()});
+    const SCliResult result =
+        RunCliProcess({"write", "mac", "02:5A:C1:01:02:03", "--port", sim.PortText()});
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "通讯异常.\n");
-    EXPECT_NE(result.err.find("进程 " + std::to_string(holder.Pid())), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("进程 " + std::to_string(holder.Pid())), std::string::npos)
+        << result.err;
     EXPECT_NE(result.err.find(lockFile), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("usermod"), std::string::npos) << result.err;
     EXPECT_EQ(sim.WireLines(), Lines{});
@@ -76,7 +79,8 @@ TEST_F(CliFixture, ASecondCliDuringAMacWriteIsRefusedAndNeverInterleaves)
 
     EXPECT_EQ(written.exitCode, 0) << written.err;
     EXPECT_EQ(second.exitCode, 1);
-    EXPECT_NE(second.err.find("进程 " + std::to_string(writer.Pid()) + "（vadire-cli）"), std::string::npos)
+    EXPECT_NE(second.err.find("进程 " + std::to_string(writer.Pid()) + "（vadire-cli）"),
+              std::string::npos)
         << second.err;
     // The writer's four lines in order, nothing between them.
     EXPECT_EQ(sim.WireLines(), (Lines{"XP0000 0958\r\n", "XP3301 \"02:5A:C1:01:02:03\"\r\n",
@@ -144,10 +148,7 @@ struct SPermissionCase {
     bool joinHint;
 };
 
-void PrintTo(const SPermissionCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SPermissionCase& c, std::ostream* os) { *os << c.name; }
 
 class CliPermission : public ::testing::TestWithParam<SPermissionCase> {};
 
@@ -191,8 +192,9 @@ TEST_P(CliPermission, IsToldWithTheSystemsTextAndWhatToDo)
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "通讯异常.\n");
-    EXPECT_NE(result.err.find("第1步（共2步）：打开 COM4322 (" + slave + ") 失败：Permission denied"),
-              std::string::npos)
+    EXPECT_NE(
+        result.err.find("第1步（共2步）：打开 COM4322 (" + slave + ") 失败：Permission denied"),
+        std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find(c.hint), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("usermod") != std::string::npos, c.joinHint) << result.err;
@@ -201,8 +203,9 @@ TEST_P(CliPermission, IsToldWithTheSystemsTextAndWhatToDo)
 INSTANTIATE_TEST_SUITE_P(
     Nodes, CliPermission,
     ::testing::Values(
-        SPermissionCase{"GroupGrantsReadWrite", "dialout", 0660,
-                        "该设备属于 dialout 组，组成员可以读写：运行 sudo usermod -aG dialout $USER", true},
+        SPermissionCase{
+            "GroupGrantsReadWrite", "dialout", 0660,
+            "该设备属于 dialout 组，组成员可以读写：运行 sudo usermod -aG dialout $USER", true},
         SPermissionCase{"GroupMayOnlyRead", "dialout", 0640, "请联系管理员", false},
         SPermissionCase{"TtyGroup", "tty", 0660, "请联系管理员", false},
         SPermissionCase{"RootGroup", "root", 0660, "请联系管理员", false}),

@@ -89,10 +89,7 @@ CliProcess::~CliProcess()
     }
 }
 
-void CliProcess::Signal(int signal)
-{
-    ::kill(m_pid, signal);
-}
+void CliProcess::Signal(int signal) { ::kill(m_pid, signal); }
 
 void CliProcess::Drain(int timeoutMs)
 {
@@ -123,7 +120,8 @@ std::string CliProcess::ErrSoFar(int waitMs)
 
 void CliProcess::Type(const std::string& text)
 {
-    if (!m_ptyMaster || ::write(m_ptyMaster.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    if (!m_ptyMaster ||
+        ::write(m_ptyMaster.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         throw std::runtime_error("cannot type at the program's terminal");
 }
 

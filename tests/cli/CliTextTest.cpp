@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "frontend/CodePage.h"
 #include "cli/PortArgument.h"
 #include "cli/ReplyText.h"
 #include "cli/Request.h"
+#include "frontend/CodePage.h"
 
 namespace {
 
@@ -27,16 +27,16 @@ TEST_P(PortArgument, IsTheListedNumberOrComNOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PortArgument,
-    ::testing::Values(SPortCase{"Number", "5", 5u}, SPortCase{"ComName", "COM5", 5u},
-                      SPortCase{"LowerCase", "com12", 12u}, SPortCase{"FourDigits", "9999", 9999u},
-                      SPortCase{"FiveDigits", "10000", std::nullopt},
-                      SPortCase{"Zero", "0", std::nullopt}, SPortCase{"LeadingZero", "05", std::nullopt},
-                      SPortCase{"Sign", "+5", std::nullopt}, SPortCase{"Negative", "-1", std::nullopt},
-                      SPortCase{"Blank", " 5", std::nullopt}, SPortCase{"Trailing", "5 ", std::nullopt},
-                      SPortCase{"ComAlone", "COM", std::nullopt}, SPortCase{"Empty", "", std::nullopt},
-                      SPortCase{"DevicePath", "/dev/ttyUSB0", std::nullopt},
-                      SPortCase{"WindowsPath", "\\\\.\\COM5", std::nullopt},
-                      SPortCase{"Chinese", "串口5", std::nullopt}),
+    ::testing::Values(
+        SPortCase{"Number", "5", 5u}, SPortCase{"ComName", "COM5", 5u},
+        SPortCase{"LowerCase", "com12", 12u}, SPortCase{"FourDigits", "9999", 9999u},
+        SPortCase{"FiveDigits", "10000", std::nullopt}, SPortCase{"Zero", "0", std::nullopt},
+        SPortCase{"LeadingZero", "05", std::nullopt}, SPortCase{"Sign", "+5", std::nullopt},
+        SPortCase{"Negative", "-1", std::nullopt}, SPortCase{"Blank", " 5", std::nullopt},
+        SPortCase{"Trailing", "5 ", std::nullopt}, SPortCase{"ComAlone", "COM", std::nullopt},
+        SPortCase{"Empty", "", std::nullopt}, SPortCase{"DevicePath", "/dev/ttyUSB0", std::nullopt},
+        SPortCase{"WindowsPath", "\\\\.\\COM5", std::nullopt},
+        SPortCase{"Chinese", "串口5", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IpAddressArgument, TakesFourFieldsUpTo255AndSendsTheDialogsForm)
@@ -45,8 +45,8 @@ TEST(IpAddressArgument, TakesFourFieldsUpTo255AndSendsTheDialogsForm)
     EXPECT_EQ(ParseIpAddress("192.168.001.020"), 0xC0A80114ul);
     EXPECT_EQ(ParseIpAddress("0.0.0.0"), 0ul);
     EXPECT_EQ(ParseIpAddress("255.255.255.255"), 0xFFFFFFFFul);
-    for (const char* bad : {"", "1.2.3", "1.2.3.4.", "1.2.3.4.5", "256.1.1.1", "1.2.3.0256", "1..3.4",
-                            " 1.2.3.4", "1.2.3.4 ", "a.b.c.d", "1.2.3.-4", "1,2,3,4"})
+    for (const char* bad : {"", "1.2.3", "1.2.3.4.", "1.2.3.4.5", "256.1.1.1", "1.2.3.0256",
+                            "1..3.4", " 1.2.3.4", "1.2.3.4 ", "a.b.c.d", "1.2.3.-4", "1,2,3,4"})
         EXPECT_FALSE(ParseIpAddress(bad)) << bad;
 }
 
@@ -108,25 +108,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SPrepareCase{"ChineseProductType", CliOperation::ProductType, false, "电子秤", false,
                      "\xB5\xE7\xD7\xD3\xB3\xD3", ExitCode::Success},
-        SPrepareCase{"TabKept", CliOperation::ProductType, false, "a\tb", false, "a\tb", ExitCode::Success},
-        SPrepareCase{"EmptyWriteSendsTheBareKeyword", CliOperation::ProductType, false, "", false, "",
+        SPrepareCase{"TabKept", CliOperation::ProductType, false, "a\tb", false, "a\tb",
                      ExitCode::Success},
-        SPrepareCase{"EuroSign", CliOperation::ProductType, false, "€", false, "\x80", ExitCode::Success},
+        SPrepareCase{"EmptyWriteSendsTheBareKeyword", CliOperation::ProductType, false, "", false,
+                     "", ExitCode::Success},
+        SPrepareCase{"EuroSign", CliOperation::ProductType, false, "€", false, "\x80",
+                     ExitCode::Success},
         SPrepareCase{"Emoji", CliOperation::ProductType, false, "\xF0\x9F\x98\x80", false, nullptr,
                      ExitCode::Refused},
-        SPrepareCase{"MalformedUtf8", CliOperation::Mac, false, "02\xC3", false, nullptr, ExitCode::Refused},
-        SPrepareCase{"PrivateUse", CliOperation::Mac, false, "\xEE\x80\x80", false, nullptr, ExitCode::Refused},
+        SPrepareCase{"MalformedUtf8", CliOperation::Mac, false, "02\xC3", false, nullptr,
+                     ExitCode::Refused},
+        SPrepareCase{"PrivateUse", CliOperation::Mac, false, "\xEE\x80\x80", false, nullptr,
+                     ExitCode::Refused},
         SPrepareCase{"Nul", CliOperation::Mac, false, "\x01", false, nullptr, ExitCode::Refused},
-        SPrepareCase{"Del", CliOperation::ProductType, false, "a\x7f", false, nullptr, ExitCode::Refused},
-        SPrepareCase{"IpLeadingZeros", CliOperation::Ip, false, "010.000.001.002", false, "10.0.1.2",
-                     ExitCode::Success},
+        SPrepareCase{"Del", CliOperation::ProductType, false, "a\x7f", false, nullptr,
+                     ExitCode::Refused},
+        SPrepareCase{"IpLeadingZeros", CliOperation::Ip, false, "010.000.001.002", false,
+                     "10.0.1.2", ExitCode::Success},
         SPrepareCase{"IpRead", CliOperation::Ip, true, "", false, nullptr, ExitCode::Refused},
-        SPrepareCase{"VerifiedMac", CliOperation::Mac, false, "02:5A:C1:01:02:03", true, "02:5A:C1:01:02:03",
-                     ExitCode::Success},
+        SPrepareCase{"VerifiedMac", CliOperation::Mac, false, "02:5A:C1:01:02:03", true,
+                     "02:5A:C1:01:02:03", ExitCode::Success},
         SPrepareCase{"VerifyOfANonAddress", CliOperation::Mac, false, "02:5A", true, nullptr,
                      ExitCode::Refused},
         SPrepareCase{"VerifyOnARead", CliOperation::Mac, true, "", true, nullptr, ExitCode::Usage},
-        SPrepareCase{"ReadWithAValue", CliOperation::Mac, true, "x", false, nullptr, ExitCode::Usage}),
+        SPrepareCase{"ReadWithAValue", CliOperation::Mac, true, "x", false, nullptr,
+                     ExitCode::Usage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,10 +23,7 @@ fs::path UsbDeviceOf(const std::string& sysRoot, const std::string& tty)
     return dir;
 }
 
-void Write(const fs::path& file, const std::string& text)
-{
-    std::ofstream(file) << text << "\n";
-}
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text << "\n"; }
 
 TEST(UsbIdentity, ChangesWithAReplugOrAnotherAdapterAndIsEmptyOffUsb)
 {

@@ -4,8 +4,8 @@
 // a formula, with replies that keep every byte.
 #include <nlohmann/json.hpp>
 
-#include "tests/cli/ProvisionFixture.h"
 #include "ledger/StoredText.h"
+#include "tests/cli/ProvisionFixture.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST_P(Provision, RepeatProvisionsTerminalAfterTerminalWithEnterBetween)
 {
     ASSERT_EQ(Cli({"ledger", "init"}).exitCode, 0);
     ASSERT_EQ(Cli({"pool", "add", "shop", kFirstMac, MacAt(99)}).exitCode, 0);
-    auto first = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--mac", "02:00:00:00:00:01"});
+    auto first =
+        std::make_unique<SimulatorProcess>(std::vector<std::string>{"--mac", "02:00:00:00:00:01"});
     const std::string port = first->PortText();
     SCliLaunch launch = Launch({"provision", "--port", port, "--pool", "shop", "--repeat"});
     launch.stdinTerminal = true;
@@ -38,18 +39,26 @@ TEST_P(Provision, RepeatProvisionsTerminalAfterTerminalWithEnterBetween)
     first.reset();
     SimulatorProcess second({"--com", port, "--mac", "02:00:00:00:00:02"});
     run.Type("\n");
-    ASSERT_TRUE(WaitFor([&] { return Occurrences(run.ErrSoFar(), prompt) == 2; })) << run.ErrSoFar();
+    ASSERT_TRUE(WaitFor([&] { return Occurrences(run.ErrSoFar(), prompt) == 2; }))
+        << run.ErrSoFar();
     run.Type("q\n");
     const SCliResult result = run.Wait();
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(Has(result.out, "COM" + port + ": 02:00:00:00:00:01 -> " + MacAt(0) + " verified\n")) << result.out;
-    EXPECT_TRUE(Has(result.out, "COM" + port + ": 02:00:00:00:00:02 -> " + MacAt(1) + " verified\n")) << result.out;
-    EXPECT_TRUE(Has(result.out, "2 terminal(s): 2 with a new address (2 verified, 0 mismatch, 0 failed)"))
+    EXPECT_TRUE(
+        Has(result.out, "COM" + port + ": 02:00:00:00:00:01 -> " + MacAt(0) + " verified\n"))
+        << result.out;
+    EXPECT_TRUE(
+        Has(result.out, "COM" + port + ": 02:00:00:00:00:02 -> " + MacAt(1) + " verified\n"))
+        << result.out;
+    EXPECT_TRUE(
+        Has(result.out, "2 terminal(s): 2 with a new address (2 verified, 0 mismatch, 0 failed)"))
         << result.out;
     EXPECT_TRUE(Has(result.out, "98 left in pool \"shop\"")) << result.out;
-    EXPECT_TRUE(Has(result.err, "provisioned this run: 1, left in pool \"shop\": 99, elapsed")) << result.err;
-    EXPECT_TRUE(Has(result.err, "provisioned this run: 2, left in pool \"shop\": 98, elapsed")) << result.err;
+    EXPECT_TRUE(Has(result.err, "provisioned this run: 1, left in pool \"shop\": 99, elapsed"))
+        << result.err;
+    EXPECT_TRUE(Has(result.err, "provisioned this run: 2, left in pool \"shop\": 98, elapsed"))
+        << result.err;
     EXPECT_EQ(second.WireLines(), ProvisionLines(MacAt(1)));
 
     const SCliResult list = Cli({"pool", "list"});
@@ -60,10 +69,13 @@ TEST_P(Provision, RepeatProvisionsTerminalAfterTerminalWithEnterBetween)
 
     const SCliResult csv = Cli({"ledger", "export", "--format", "csv"});
     EXPECT_EQ(csv.exitCode, 0) << csv.err;
-    EXPECT_EQ(csv.out.rfind("mac,pool,state,recorded_utc,station,user,port,outcome_utc,old_mac,product_type,ip,"
-                            "replies\r\n" + MacAt(0) + ",shop,verified,",
-                            0),
-              0u)
+    EXPECT_EQ(
+        csv.out.rfind(
+            "mac,pool,state,recorded_utc,station,user,port,outcome_utc,old_mac,product_type,ip,"
+            "replies\r\n" +
+                MacAt(0) + ",shop,verified,",
+            0),
+        0u)
         << csv.out;
     EXPECT_EQ(Occurrences(csv.out, "\r\n"), 3u);
 }
@@ -76,7 +88,8 @@ TEST_P(Provision, ExportNeutralisesAFormulaAndKeepsEveryByteOfTheReplies)
     const std::string formula = "=HYPERLINK(\"http://x\",\"y\")";
     const SCliResult provisioned = ProvisionOn(sim, {"--product-type", formula});
     ASSERT_EQ(provisioned.exitCode, 0) << provisioned.err;
-    const std::string garbled = std::string("QZ_DEVTYPE A \x81 \xD6\xD0\xB4") + '\0' + "\xD6\xD0 behind NUL\r\n";
+    const std::string garbled =
+        std::string("QZ_DEVTYPE A \x81 \xD6\xD0\xB4") + '\0' + "\xD6\xD0 behind NUL\r\n";
 
     const SCliResult csv = Cli({"ledger", "export", "--format", "csv"});
     EXPECT_EQ(csv.exitCode, 0) << csv.err;

@@ -38,8 +38,7 @@ std::string MacAt(unsigned offset);
 // MacAddress, which the ledger's address type shares.)
 Lines ProvisionLines(const std::string& mac, bool productTypeAndIp = false);
 
-template <typename Base>
-class ProvisionFixtureOf : public Base {
+template <typename Base> class ProvisionFixtureOf : public Base {
 protected:
     // Arguments and environment for vadire-cli: --ledger for this case's
     // ledger (unless args name one), the test's XDG directories.
@@ -52,10 +51,14 @@ protected:
             args.insert(args.end(), {"--ledger", this->m_location.target});
         SCliLaunch launch;
         launch.args = std::move(args);
-        launch.env = {"XDG_STATE_HOME=" + StateHome(), "XDG_DATA_HOME=" + this->m_dir.Path() + "/xdg-data"};
+        launch.env = {"XDG_STATE_HOME=" + StateHome(),
+                      "XDG_DATA_HOME=" + this->m_dir.Path() + "/xdg-data"};
         return launch;
     }
-    SCliResult Cli(std::vector<std::string> args) const { return RunCliProcess(Launch(std::move(args))); }
+    SCliResult Cli(std::vector<std::string> args) const
+    {
+        return RunCliProcess(Launch(std::move(args)));
+    }
 
     // ledger init and pool "shop" of count addresses from kFirstMac.
     void InitWithPool(unsigned count)
@@ -86,7 +89,8 @@ protected:
     PoolCounts Shop()
     {
         const auto ledger = this->OpenOrFail();
-        const auto pools = ledger ? ledger->Pools() : Result<std::vector<PoolCounts>>(std::vector<PoolCounts>{});
+        const auto pools =
+            ledger ? ledger->Pools() : Result<std::vector<PoolCounts>>(std::vector<PoolCounts>{});
         EXPECT_TRUE(pools.Ok() && pools->size() == 1);
         return pools.Ok() && !pools->empty() ? pools->front() : PoolCounts{};
     }
@@ -117,5 +121,5 @@ protected:
 
 class Provision : public ProvisionFixtureOf<LedgerFixture> {};
 
-template <typename Row>
-class ProvisionTable : public ProvisionFixtureOf<LedgerTableFixture<Row>> {};
+template <typename Row> class ProvisionTable : public ProvisionFixtureOf<LedgerTableFixture<Row>> {
+};

@@ -10,10 +10,10 @@
 namespace {
 
 enum class Setup {
-    NoLedger,         // not created: an SQLite path without a file, an empty database
-    NotALedger,       // SQLite: a file of other bytes; PostgreSQL: a server that is not there
-    PoolOfFour,       // pool "shop" of four addresses
-    PoolOfOneInUse,   // pool "shop" of one address, recorded as imported
+    NoLedger,        // not created: an SQLite path without a file, an empty database
+    NotALedger,      // SQLite: a file of other bytes; PostgreSQL: a server that is not there
+    PoolOfFour,      // pool "shop" of four addresses
+    PoolOfOneInUse,  // pool "shop" of one address, recorded as imported
 };
 
 struct SRefusalCase {
@@ -25,10 +25,7 @@ struct SRefusalCase {
     const char* errPartPostgres = nullptr;  // when PostgreSQL says it otherwise
 };
 
-void PrintTo(const SRefusalCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SRefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class ProvisionRefusal : public ProvisionTable<SRefusalCase> {
 protected:
@@ -45,19 +42,17 @@ protected:
         m_list = m_dir.Path() + "/in-use.txt";
         std::ofstream(m_list) << "# in use elsewhere\n" << kFirstMac << "\n";
         switch (Case().setup) {
-        case Setup::NoLedger:
-            break;
+        case Setup::NoLedger: break;
         case Setup::NotALedger:
             if (IsSqlite()) {
-                std::filesystem::create_directories(std::filesystem::path(m_location.target).parent_path());
+                std::filesystem::create_directories(
+                    std::filesystem::path(m_location.target).parent_path());
                 std::ofstream(m_location.target, std::ios::binary) << std::string(2048, 'x');
             } else {
                 m_location.target = "postgresql:///ledger?host=" + m_dir.Path() + "/no-server";
             }
             break;
-        case Setup::PoolOfFour:
-            InitWithPool(4);
-            break;
+        case Setup::PoolOfFour: InitWithPool(4); break;
         case Setup::PoolOfOneInUse:
             InitWithPool(1);
             ASSERT_EQ(Cli({"ledger", "import", m_list}).exitCode, 0);
@@ -72,10 +67,12 @@ TEST_P(ProvisionRefusal, IsRefusedBeforeAnythingIsSentOrTaken)
 {
     ASSERT_NO_FATAL_FAILURE(Prepare());
     SimulatorProcess sim;
-    const bool ledgerExists = Case().setup == Setup::PoolOfFour || Case().setup == Setup::PoolOfOneInUse;
+    const bool ledgerExists =
+        Case().setup == Setup::PoolOfFour || Case().setup == Setup::PoolOfOneInUse;
     const std::size_t recordsBefore = ledgerExists ? Records().size() : 0;
     const std::string bytesBefore = IsSqlite() ? FileBytes() : "";
-    const std::string errPart = !IsSqlite() && Case().errPartPostgres ? Case().errPartPostgres : Case().errPart;
+    const std::string errPart =
+        !IsSqlite() && Case().errPartPostgres ? Case().errPartPostgres : Case().errPart;
 
     for (std::vector<std::string> args : Case().commands) {
         for (std::string& arg : args)
@@ -107,10 +104,8 @@ std::vector<std::string> ProvisionWith(std::vector<std::string> more)
 }
 
 const std::vector<std::vector<std::string>> kEveryLedgerUse{
-    kProvision,
-    {"pool", "add", "other", "02:5A:C2:00:00:00", "02:5A:C2:00:00:0F"},
-    {"pool", "list"},
-    {"ledger", "import", "LIST"},
+    kProvision,           {"pool", "add", "other", "02:5A:C2:00:00:00", "02:5A:C2:00:00:0F"},
+    {"pool", "list"},     {"ledger", "import", "LIST"},
     {"ledger", "export"},
 };
 
@@ -127,22 +122,50 @@ INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(
         {"NotALedger", Setup::NotALedger, WithInit(kEveryLedgerUse), 7, "is not an SQLite database",
          "cannot reach the ledger at"},
         {"PoolExhausted", Setup::PoolOfOneInUse, {kProvision}, 8, "has no address left"},
-        {"UnknownPool", Setup::PoolOfFour, {{"provision", "--port", "PORT", "--pool", "shops"}}, 7, "no pool named \"shops\""},
-        {"OverlappingPool", Setup::PoolOfFour, {{"pool", "add", "other", "02:5A:C1:01:02:05", "02:5A:C1:01:02:10"}},
-         3, "overlaps pool \"shop\""},
-        {"MulticastRange", Setup::PoolOfFour, {{"pool", "add", "other", "03:5A:C1:00:00:00", "03:5A:C1:00:00:10"}},
-         3, "multicast"},
-        {"RangeOverTwoPrefixes", Setup::PoolOfFour,
-         {{"pool", "add", "other", "02:5A:C2:FF:FF:F0", "02:5A:C3:00:00:10"}}, 3, "one 24-bit prefix"},
-        {"ProductTypeWithEscape", Setup::PoolOfFour, {ProvisionWith({"--product-type", "vEdge\x1b[2J"})}, 3,
+        {"UnknownPool",
+         Setup::PoolOfFour,
+         {{"provision", "--port", "PORT", "--pool", "shops"}},
+         7,
+         "no pool named \"shops\""},
+        {"OverlappingPool",
+         Setup::PoolOfFour,
+         {{"pool", "add", "other", "02:5A:C1:01:02:05", "02:5A:C1:01:02:10"}},
+         3,
+         "overlaps pool \"shop\""},
+        {"MulticastRange",
+         Setup::PoolOfFour,
+         {{"pool", "add", "other", "03:5A:C1:00:00:00", "03:5A:C1:00:00:10"}},
+         3,
+         "multicast"},
+        {"RangeOverTwoPrefixes",
+         Setup::PoolOfFour,
+         {{"pool", "add", "other", "02:5A:C2:FF:FF:F0", "02:5A:C3:00:00:10"}},
+         3,
+         "one 24-bit prefix"},
+        {"ProductTypeWithEscape",
+         Setup::PoolOfFour,
+         {ProvisionWith({"--product-type", "vEdge\x1b[2J"})},
+         3,
          "控制字符"},
-        {"ProductTypeWithoutGbk", Setup::PoolOfFour, {ProvisionWith({"--product-type", "vEdge \U0001F600"})}, 3,
+        {"ProductTypeWithoutGbk",
+         Setup::PoolOfFour,
+         {ProvisionWith({"--product-type", "vEdge \U0001F600"})},
+         3,
          "产品类型"},
-        {"BadIp", Setup::PoolOfFour, {ProvisionWith({"--ip", "192.168.1.256"})}, 3, "不是有效的IP地址"},
-        {"IpWithRepeat", Setup::PoolOfFour, {ProvisionWith({"--ip", "192.168.1.20", "--repeat"})}, 2,
+        {"BadIp",
+         Setup::PoolOfFour,
+         {ProvisionWith({"--ip", "192.168.1.256"})},
+         3,
+         "不是有效的IP地址"},
+        {"IpWithRepeat",
+         Setup::PoolOfFour,
+         {ProvisionWith({"--ip", "192.168.1.20", "--repeat"})},
+         2,
          "--ip excludes --repeat"},
-        {"PasswordOnTheCommandLine", Setup::PoolOfFour,
-         {ProvisionWith({"--ledger", "postgresql://station:secret@db/vadire_ledger"})}, 3,
+        {"PasswordOnTheCommandLine",
+         Setup::PoolOfFour,
+         {ProvisionWith({"--ledger", "postgresql://station:secret@db/vadire_ledger"})},
+         3,
          "a password on the command line"},
     }));
 

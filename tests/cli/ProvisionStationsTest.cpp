@@ -33,7 +33,8 @@ TEST_P(Provision, FourStationsAtOnceNeverShareAnAddress)
     InitWithPool(kTerminals);  // exactly enough
     std::vector<std::unique_ptr<SimulatorProcess>> sims;
     for (unsigned i = 0; i < kTerminals; ++i)
-        sims.push_back(std::make_unique<SimulatorProcess>(std::vector<std::string>{"--mac", OldMacOf(i)}));
+        sims.push_back(
+            std::make_unique<SimulatorProcess>(std::vector<std::string>{"--mac", OldMacOf(i)}));
 
     std::vector<SCliResult> results(kTerminals);
     std::vector<std::thread> stations;
@@ -75,8 +76,8 @@ TEST_P(Provision, AnOutcomeTheLedgerCannotTakeIsJournalledAndWrittenInByTheNextC
 {
     InitWithPool(4);
     SimulatorProcess sim;
-    CliProcess run(Launch({"provision", "--port", sim.PortText(), "--pool", "shop", "--product-type",
-                           "Marlin 3200", "--ip", "192.168.1.20"}));
+    CliProcess run(Launch({"provision", "--port", sim.PortText(), "--pool", "shop",
+                           "--product-type", "Marlin 3200", "--ip", "192.168.1.20"}));
     // The product type goes out after the reservation; then the run is held
     // still while the ledger goes away (the writes and the read-back take
     // at least 750 ms of pauses, so the outcome is not recorded yet).
@@ -90,7 +91,8 @@ TEST_P(Provision, AnOutcomeTheLedgerCannotTakeIsJournalledAndWrittenInByTheNextC
     EXPECT_EQ(result.exitCode, 7) << result.err;
     EXPECT_EQ(result.out, "COM" + sim.PortText() + ": 02:5A:C1:00:00:01 -> " + MacAt(0) +
                               " verified (not recorded in the ledger)\n");
-    EXPECT_TRUE(Has(result.err, "cannot record the outcome of " + MacAt(0) + " (verified)")) << result.err;
+    EXPECT_TRUE(Has(result.err, "cannot record the outcome of " + MacAt(0) + " (verified)"))
+        << result.err;
     EXPECT_TRUE(Has(result.err, "kept in " + StateHome() + "/vadire/journal/")) << result.err;
     EXPECT_TRUE(Has(result.err, "the outcome, not in the ledger: {")) << result.err;
     EXPECT_EQ(sim.WireLines(), ProvisionLines(MacAt(0), true));

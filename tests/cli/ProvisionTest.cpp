@@ -58,8 +58,9 @@ TEST_P(Provision, ConsecutiveTerminalsGetConsecutiveAddressesAndAProvisionedOneN
         EXPECT_FALSE(record.station.empty());
         EXPECT_FALSE(record.user.empty());
         EXPECT_TRUE(record.outcomeUtc.ends_with("Z")) << record.outcomeUtc;
-        EXPECT_EQ(Steps(record), (std::vector<std::string>{"mac-read", "product-type-write", "ip-write",
-                                                           "mac-write", "mac-read-back"}));
+        EXPECT_EQ(Steps(record),
+                  (std::vector<std::string>{"mac-read", "product-type-write", "ip-write",
+                                            "mac-write", "mac-read-back"}));
         ASSERT_EQ(record.replies.size(), 5u);
         EXPECT_EQ(record.replies[4].bytes, "XP3301 A \"" + MacAt(i) + "\"\r\n");
     }
@@ -67,14 +68,16 @@ TEST_P(Provision, ConsecutiveTerminalsGetConsecutiveAddressesAndAProvisionedOneN
     // The first terminal again: provisioned already, nothing written.
     const SCliResult again = ProvisionOn(*sims[0]);
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(again.out, "COM" + sims[0]->PortText() + ": " + MacAt(0) + " provisioned already; no address taken\n");
+    EXPECT_EQ(again.out, "COM" + sims[0]->PortText() + ": " + MacAt(0) +
+                             " provisioned already; no address taken\n");
     EXPECT_EQ(sims[0]->WireLines().size(), ProvisionLines(MacAt(0), true).size() + 2);
     EXPECT_EQ(Shop().left, 5u);
 
     // --force: the next address.
     const SCliResult forced = ProvisionOn(*sims[0], {"--force"});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
-    EXPECT_EQ(forced.out, "COM" + sims[0]->PortText() + ": " + MacAt(0) + " -> " + MacAt(3) + " verified\n");
+    EXPECT_EQ(forced.out,
+              "COM" + sims[0]->PortText() + ": " + MacAt(0) + " -> " + MacAt(3) + " verified\n");
     EXPECT_EQ(StateOf(MacAt(3)), "verified");
     EXPECT_EQ(StateOf(MacAt(0)), "verified");
 }
@@ -88,10 +91,7 @@ struct SNoAddressCase {
     const char* out;
 };
 
-void PrintTo(const SNoAddressCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SNoAddressCase& c, std::ostream* os) { *os << c.name; }
 
 class ProvisionNoAddress : public ProvisionTable<SNoAddressCase> {};
 
@@ -114,7 +114,10 @@ INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(
     (std::vector<SNoAddressCase>{
         {"SilentTerminal", {"--silent"}, 6, "no address taken (no-answer)"},
         {"ReplyWithoutAnAddress", {"--reply-bytes", "16"}, 6, "no address taken (no-answer)"},
-        {"AnswerTooLate", {"--fault", "late", "--fault-on", "2"}, 6, "no address taken (no-answer)"},
+        {"AnswerTooLate",
+         {"--fault", "late", "--fault-on", "2"},
+         6,
+         "no address taken (no-answer)"},
     }));
 
 // A provisioning that does not end verified: the address stays taken, and
@@ -126,10 +129,7 @@ struct SNotVerifiedCase {
     const char* state;
 };
 
-void PrintTo(const SNotVerifiedCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SNotVerifiedCase& c, std::ostream* os) { *os << c.name; }
 
 class ProvisionNotVerified : public ProvisionTable<SNotVerifiedCase> {};
 
@@ -150,13 +150,16 @@ TEST_P(ProvisionNotVerified, KeepsTheAddressAndTheNextTerminalGetsTheNext)
     EXPECT_EQ(next.WireLines(), ProvisionLines(MacAt(1)));
 }
 
-INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(
-    ProvisionNotVerified, SNotVerifiedCase,
-    (std::vector<SNotVerifiedCase>{
-        // The cable pulled as the MAC line arrives.
-        {"HangUpDuringTheMacWrite", {"--fault", "hangup", "--fault-on", "4", "--down-ms", "100"}, 1, "failed"},
-        {"TerminalKeepsItsOldMac", {"--keep-mac"}, 5, "mismatch"},
-    }));
+INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(ProvisionNotVerified, SNotVerifiedCase,
+                                    (std::vector<SNotVerifiedCase>{
+                                        // The cable pulled as the MAC line arrives.
+                                        {"HangUpDuringTheMacWrite",
+                                         {"--fault", "hangup", "--fault-on", "4", "--down-ms",
+                                          "100"},
+                                         1,
+                                         "failed"},
+                                        {"TerminalKeepsItsOldMac", {"--keep-mac"}, 5, "mismatch"},
+                                    }));
 
 TEST_P(Provision, AnAddressSentBeforeTheProcessWasKilledIsNeverHandedOutAgain)
 {
@@ -177,7 +180,8 @@ TEST_P(Provision, AnAddressSentBeforeTheProcessWasKilledIsNeverHandedOutAgain)
     // verified, so the terminal is provisioned anew, with the next address.
     const SCliResult again = ProvisionOn(sim);
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(again.out, "COM" + sim.PortText() + ": " + MacAt(0) + " -> " + MacAt(1) + " verified\n");
+    EXPECT_EQ(again.out,
+              "COM" + sim.PortText() + ": " + MacAt(0) + " -> " + MacAt(1) + " verified\n");
     EXPECT_EQ(StateOf(MacAt(0)), "reserved");
     const PoolCounts shop = Shop();
     EXPECT_EQ(shop.reserved, 1u);
@@ -200,7 +204,8 @@ TEST_P(Provision, ASecondRunOnAPortInUseTakesNoAddressAndNeverInterleaves)
 
     EXPECT_EQ(second.exitCode, 1) << second.err;
     EXPECT_EQ(second.out, "COM" + sim.PortText() + ": no address taken (failure)\n");
-    EXPECT_TRUE(Has(second.err, "进程 " + std::to_string(first.Pid()) + "（vadire-cli）")) << second.err;
+    EXPECT_TRUE(Has(second.err, "进程 " + std::to_string(first.Pid()) + "（vadire-cli）"))
+        << second.err;
     EXPECT_EQ(firstResult.exitCode, 0) << firstResult.err;
     EXPECT_EQ(sim.WireLines(), ProvisionLines(MacAt(0)));
     ASSERT_EQ(Records().size(), 1u);
@@ -221,10 +226,7 @@ struct SStopCase {
     bool taken;
 };
 
-void PrintTo(const SStopCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SStopCase& c, std::ostream* os) { *os << c.name; }
 
 class ProvisionStop : public ProvisionTable<SStopCase> {};
 
@@ -237,8 +239,8 @@ TEST_P(ProvisionStop, WaitsForTheOutcomeOnceAnAddressIsTaken)
         ASSERT_EQ(ProvisionOn(sim).exitCode, 0);
         earlier = sim.WireLines().size();
     }
-    CliProcess run(Launch({"provision", "--port", sim.PortText(), "--pool", "shop", "--product-type",
-                           "Marlin 3200", "--ip", "192.168.1.20"}));
+    CliProcess run(Launch({"provision", "--port", sim.PortText(), "--pool", "shop",
+                           "--product-type", "Marlin 3200", "--ip", "192.168.1.20"}));
     ASSERT_TRUE(WaitFor([&] { return sim.WireLines().size() >= earlier + Case().afterLines; }));
 
     run.Signal(Case().signal);
@@ -253,20 +255,21 @@ TEST_P(ProvisionStop, WaitsForTheOutcomeOnceAnAddressIsTaken)
     } else {
         EXPECT_EQ(sim.WireLines().size(), earlier + 2);
         EXPECT_EQ(Records().size(), recordsBefore);
-        EXPECT_TRUE(Has(result.out, Case().provisionedAlready ? MacAt(0) + " provisioned already; no address taken"
-                                                               : std::string("no address taken (interrupted)")))
+        EXPECT_TRUE(Has(result.out, Case().provisionedAlready
+                                        ? MacAt(0) + " provisioned already; no address taken"
+                                        : std::string("no address taken (interrupted)")))
             << result.out;
     }
 }
 
-INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(ProvisionStop, SStopCase,
-                                    (std::vector<SStopCase>{
-                                        {"SigintDuringTheMacRead", false, 1, SIGINT, 130, false},
-                                        {"SigintDuringTheMacReadOfAProvisionedTerminal", true, 1, SIGINT, 130,
-                                         false},
-                                        {"SigintAfterTheProductType", false, 3, SIGINT, 130, true},
-                                        {"SigtermAfterTheProductType", false, 3, SIGTERM, 143, true},
-                                    }));
+INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(
+    ProvisionStop, SStopCase,
+    (std::vector<SStopCase>{
+        {"SigintDuringTheMacRead", false, 1, SIGINT, 130, false},
+        {"SigintDuringTheMacReadOfAProvisionedTerminal", true, 1, SIGINT, 130, false},
+        {"SigintAfterTheProductType", false, 3, SIGINT, 130, true},
+        {"SigtermAfterTheProductType", false, 3, SIGTERM, 143, true},
+    }));
 
 }  // namespace
 

@@ -9,10 +9,10 @@
 #include <cerrno>
 
 #include "platform/posix/ComPortNames.h"
-#include "tests/support/HolderProcess.h"
 #include "platform/posix/LinkDirectory.h"
-#include "tests/support/LiveLink.h"
 #include "platform/posix/PortTarget.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/LiveLink.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FixedTableNames, RejectsNamesOutsideTheTable)
 {
-    for (const char* name : {"ttyS32", "ttyUSB", "ttyS01", "ttyS-1", "ttyUSB0x", "tty0", "ttyXYZ3", "ttyS4294967297"})
+    for (const char* name :
+         {"ttyS32", "ttyUSB", "ttyS01", "ttyS-1", "ttyUSB0x", "tty0", "ttyXYZ3", "ttyS4294967297"})
         EXPECT_FALSE(comnames::FixedTableNumber(name).has_value()) << name;
 }
 
@@ -95,7 +96,8 @@ TEST_F(PortLinkDirectory, LivesUnderTheRuntimeDirectoryAndIsCreatedPrivate)
 TEST_F(PortLinkDirectory, WithoutRuntimeDirectoryFallsBackToTmpPerUser)
 {
     ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(comnames::PortLinkDirectory(), "/tmp/vadire-" + std::to_string(::getuid()) + "/ports");
+    EXPECT_EQ(comnames::PortLinkDirectory(),
+              "/tmp/vadire-" + std::to_string(::getuid()) + "/ports");
 }
 
 TEST_F(PortLinkDirectory, ALiveLinkNamesItsTargetUntilItsOwnerLetsGo)
@@ -135,6 +137,7 @@ TEST_P(DeadLink, IsRemovedAndNeverFollowed)
     EXPECT_EQ(Resolve("\\\\.\\COM200"), "error " + std::to_string(ENOENT));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DeadLink,
     ::testing::Values(
@@ -150,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeadLinkCase{"NeverOwned",
                      [](const std::string& link) { ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The directory is opened once, without following a symbolic link in its
 // place, and checked on that descriptor; the link is read relative to it.
@@ -163,10 +167,7 @@ struct UnsafeCase {
 
 void PrintTo(const UnsafeCase& c, std::ostream* os) { *os << c.name; }
 
-std::string ParentOf(const std::string& dir)
-{
-    return dir.substr(0, dir.find_last_of('/'));
-}
+std::string ParentOf(const std::string& dir) { return dir.substr(0, dir.find_last_of('/')); }
 
 void SwapForLink(const std::string& path)
 {
@@ -189,6 +190,7 @@ TEST_P(UnsafeLinkDirectory, ItsLinksAreNeverFollowed)
     EXPECT_EQ(Resolve("\\\\.\\COM5"), "/dev/ttyS4");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnsafeLinkDirectory,
     ::testing::Values(
@@ -207,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnsafeCase{"ParentASymbolicLink",
                    [](const std::string& d) { SwapForLink(ParentOf(d)); return d; }, ENOTDIR}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(PortLinkDirectory, PathsResolveByTableOrFailAsNotFound)
 {

@@ -16,8 +16,14 @@ public:
     bool SetLineState(HANDLE p, const CommState& s) override { return m_inner.SetLineState(p, s); }
     bool GetTimeouts(HANDLE p, CommTimeouts& t) override { return m_inner.GetTimeouts(p, t); }
     bool SetTimeouts(HANDLE p, const CommTimeouts& t) override { return m_inner.SetTimeouts(p, t); }
-    bool WritePort(HANDLE p, const void* d, DWORD n, DWORD& w) override { return m_inner.WritePort(p, d, n, w); }
-    bool ReadPort(HANDLE p, void* b, DWORD n, DWORD& r) override { return m_inner.ReadPort(p, b, n, r); }
+    bool WritePort(HANDLE p, const void* d, DWORD n, DWORD& w) override
+    {
+        return m_inner.WritePort(p, d, n, w);
+    }
+    bool ReadPort(HANDLE p, void* b, DWORD n, DWORD& r) override
+    {
+        return m_inner.ReadPort(p, b, n, r);
+    }
     void ClosePort(HANDLE p) override;
     void Pause(DWORD ms) override { m_inner.Pause(ms); }
     DWORD LastError() override { return m_inner.LastError(); }

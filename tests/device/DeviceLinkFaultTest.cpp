@@ -63,13 +63,14 @@ protected:
 struct FailingCall {
     const char* name;
     SerialCall call;
-    int occurrence;  // of that call within the first exchange
+    int occurrence;       // of that call within the first exchange
     ExchangeStage stage;  // the part of the exchange the failure names
 };
 
 void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.name; }
 
-class EachCallFailing : public DeviceLinkFault, public ::testing::WithParamInterface<FailingCall> {};
+class EachCallFailing : public DeviceLinkFault,
+                        public ::testing::WithParamInterface<FailingCall> {};
 
 TEST_P(EachCallFailing, InTheAccessStepStopsTheRunAndClosesThePort)
 {
@@ -78,11 +79,11 @@ TEST_P(EachCallFailing, InTheAccessStepStopsTheRunAndClosesThePort)
 
     EXPECT_EQ(Run(MacAddress), FALSE);
     EXPECT_NE(handedBack, nullptr);
-    EXPECT_EQ(liveAfterRun, 1u);                  // exactly one buffer for the caller
+    EXPECT_EQ(liveAfterRun, 1u);                       // exactly one buffer for the caller
     EXPECT_EQ(os.CallCount(SerialCall::OpenPort), 1);  // the second step never ran
     for (const std::string& line : os.written)
         EXPECT_EQ(line, "XP0000 0958\r\n");
-    EXPECT_EQ(os.OpenHandleCount(), 0u);          // not held after the failure
+    EXPECT_EQ(os.OpenHandleCount(), 0u);  // not held after the failure
     EXPECT_EQ(link.LastFailure(), (SLinkFailure{31, f.stage, 1, 2, "\\\\.\\COM3"}));
 }
 
@@ -90,7 +91,8 @@ TEST_P(EachCallFailing, InTheSecondStepLeavesTheFirstLineSent)
 {
     const FailingCall& f = GetParam();
     // The same call in the second exchange.
-    const int perExchange = (f.call == SerialCall::GetTimeouts || f.call == SerialCall::SetTimeouts) ? 2 : 1;
+    const int perExchange =
+        (f.call == SerialCall::GetTimeouts || f.call == SerialCall::SetTimeouts) ? 2 : 1;
     os.FailOn(f.call, 31, f.occurrence + perExchange);
 
     EXPECT_EQ(Run(ClearMainEeprom), FALSE);
@@ -108,15 +110,16 @@ TEST_P(EachCallFailing, InTheSecondStepLeavesTheFirstLineSent)
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, EachCallFailing,
-    ::testing::Values(FailingCall{"Open", SerialCall::OpenPort, 1, ExchangeStage::Open},
-                      FailingCall{"GetLineState", SerialCall::GetLineState, 1, ExchangeStage::Settings},
-                      FailingCall{"SetLineState", SerialCall::SetLineState, 1, ExchangeStage::Settings},
-                      FailingCall{"GetReadTimeouts", SerialCall::GetTimeouts, 1, ExchangeStage::Settings},
-                      FailingCall{"SetReadTimeouts", SerialCall::SetTimeouts, 1, ExchangeStage::Settings},
-                      FailingCall{"GetWriteTimeouts", SerialCall::GetTimeouts, 2, ExchangeStage::Settings},
-                      FailingCall{"SetWriteTimeouts", SerialCall::SetTimeouts, 2, ExchangeStage::Settings},
-                      FailingCall{"Write", SerialCall::WritePort, 1, ExchangeStage::Write},
-                      FailingCall{"Read", SerialCall::ReadPort, 1, ExchangeStage::Read}),
+    ::testing::Values(
+        FailingCall{"Open", SerialCall::OpenPort, 1, ExchangeStage::Open},
+        FailingCall{"GetLineState", SerialCall::GetLineState, 1, ExchangeStage::Settings},
+        FailingCall{"SetLineState", SerialCall::SetLineState, 1, ExchangeStage::Settings},
+        FailingCall{"GetReadTimeouts", SerialCall::GetTimeouts, 1, ExchangeStage::Settings},
+        FailingCall{"SetReadTimeouts", SerialCall::SetTimeouts, 1, ExchangeStage::Settings},
+        FailingCall{"GetWriteTimeouts", SerialCall::GetTimeouts, 2, ExchangeStage::Settings},
+        FailingCall{"SetWriteTimeouts", SerialCall::SetTimeouts, 2, ExchangeStage::Settings},
+        FailingCall{"Write", SerialCall::WritePort, 1, ExchangeStage::Write},
+        FailingCall{"Read", SerialCall::ReadPort, 1, ExchangeStage::Read}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceLinkFault, PortNumberTooLongForThePathFailsBeforeAnyExchange)
@@ -157,16 +160,18 @@ TEST_P(ValueWithLineEnd, FailsBeforeAnyExchangeWithOneBufferHandedBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ValueWithLineEnd,
-    ::testing::Values(
-        LineEndInValue{"ProductTypeCrLf", &CDeviceLink::SetProductType, ProductType,
-                       "vEdge\r\nQZ_EEP 43"},
-        LineEndInValue{"ProductTypeLf", &CDeviceLink::SetProductType, ProductType, "vEdge\nQZ_EEP 43"},
-        LineEndInValue{"ProductTypeTrailingCr", &CDeviceLink::SetProductType, ProductType, "vEdge\r"},
-        LineEndInValue{"MacCrLf", &CDeviceLink::SetMac, MacAddress, "x\r\nXP0000 0958\r\nXP0701"},
-        LineEndInValue{"MacCr", &CDeviceLink::SetMac, MacAddress, "02:5A\rC1"},
-        LineEndInValue{"IpLf", &CDeviceLink::SetIp, IpAddress, "1.2.3.4\nQZ_EEP 43"},
-        LineEndInValue{"UsidLf", &CDeviceLink::SetUsid, Usid, "U\n"},
-        LineEndInValue{"UcidCrLf", &CDeviceLink::SetUcid, Ucid, "\r\nC"}),
+    ::testing::Values(LineEndInValue{"ProductTypeCrLf", &CDeviceLink::SetProductType, ProductType,
+                                     "vEdge\r\nQZ_EEP 43"},
+                      LineEndInValue{"ProductTypeLf", &CDeviceLink::SetProductType, ProductType,
+                                     "vEdge\nQZ_EEP 43"},
+                      LineEndInValue{"ProductTypeTrailingCr", &CDeviceLink::SetProductType,
+                                     ProductType, "vEdge\r"},
+                      LineEndInValue{"MacCrLf", &CDeviceLink::SetMac, MacAddress,
+                                     "x\r\nXP0000 0958\r\nXP0701"},
+                      LineEndInValue{"MacCr", &CDeviceLink::SetMac, MacAddress, "02:5A\rC1"},
+                      LineEndInValue{"IpLf", &CDeviceLink::SetIp, IpAddress, "1.2.3.4\nQZ_EEP 43"},
+                      LineEndInValue{"UsidLf", &CDeviceLink::SetUsid, Usid, "U\n"},
+                      LineEndInValue{"UcidCrLf", &CDeviceLink::SetUcid, Ucid, "\r\nC"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceLinkFault, TabsAndOtherBytesInAValueAreStillSent)

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "tests/support/CommandTableRows.h"
-#include "tests/device/CountingSerialOs.h"
 #include "device/DeviceLink.h"
+#include "tests/device/CountingSerialOs.h"
+#include "tests/support/CommandTableRows.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
 

@@ -23,14 +23,14 @@
 #include <memory>
 
 #include "device/DeviceLink.h"
-#include "tests/support/HolderProcess.h"
-#include "device/posix/PortHolder.h"
-#include "device/posix/PosixCalls.h"
 #include "device/SerialException.h"
 #include "device/SerialPort.h"
+#include "device/posix/PortHolder.h"
+#include "device/posix/PosixCalls.h"
+#include "device/posix/UucpLock.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
-#include "device/posix/UucpLock.h"
 
 namespace {
 
@@ -154,16 +154,16 @@ TEST_P(HeldOpen, IsRefusedAsHeldAndKeepsItsLock)
 
 INSTANTIATE_TEST_SUITE_P(
     Holders, HeldOpen,
-    ::testing::Values(
-        HolderCase{"ExclusiveFlagSetBySameUser", false,
-                   [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0 ? 0 : errno; },
-                   SPortHolder::Kind::ExclusiveFlag},
-        HolderCase{"ExclusiveFlagSetByAnotherUser", true,
-                   [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0 ? 0 : errno; },
-                   SPortHolder::Kind::ExclusiveFlag},
-        HolderCase{"FlockBySameUser", false,
-                   [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; },
-                   SPortHolder::Kind::Flock}),
+    ::testing::Values(HolderCase{"ExclusiveFlagSetBySameUser", false,
+                                 [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0 ? 0 : errno; },
+                                 SPortHolder::Kind::ExclusiveFlag},
+                      HolderCase{"ExclusiveFlagSetByAnotherUser", true,
+                                 [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0 ? 0 : errno; },
+                                 SPortHolder::Kind::ExclusiveFlag},
+                      HolderCase{
+                          "FlockBySameUser", false,
+                          [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; },
+                          SPortHolder::Kind::Flock}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- UUCP lock files ---------------------------------------------------------
@@ -192,7 +192,8 @@ TEST_P(UucpLockFile, IsRespectedWhileItsProcessLives)
     ended.Kill();
     const std::string before = c.contents(live.Pid(), dead);
     std::ofstream(LockPath()) << before;
-    const timeval written[2] = {{::time(nullptr) - c.ageSeconds, 0}, {::time(nullptr) - c.ageSeconds, 0}};
+    const timeval written[2] = {{::time(nullptr) - c.ageSeconds, 0},
+                                {::time(nullptr) - c.ageSeconds, 0}};
     ASSERT_EQ(::utimes(LockPath().c_str(), written), 0);
 
     EXPECT_EQ(Press(), c.refused ? FALSE : TRUE);
@@ -220,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](pid_t live, pid_t) { return std::to_string(live) + "\n"; }, true, true, "same"},
         LockCase{"UnreadableIsNotTakenForStale", [](pid_t, pid_t) { return std::string("lock\n"); },
                  true, false, "same", 3600},
-        LockCase{"EmptyWhileItsWriterWrites", [](pid_t, pid_t) { return std::string(); }, true, false,
-                 "same"},
+        LockCase{"EmptyWhileItsWriterWrites", [](pid_t, pid_t) { return std::string(); }, true,
+                 false, "same"},
         LockCase{"EmptyForAMinuteIsStale", [](pid_t, pid_t) { return std::string(); }, false, false,
                  "none", 60},
         LockCase{"StaleFromAnEndedProcess", [](pid_t, pid_t dead) { return HdbPid(dead); }, false,
@@ -252,7 +253,8 @@ TEST_F(PortHolders, ALockDirectoryTheUserCannotWriteIsDoneWithout)
     if (child == 0) {
         int status = BecomeNobody();
         if (status == 0) {
-            const std::unique_ptr<ISerialOs> nobodysOs = MakePosixSerialOs(SystemPosixCalls(), locks.Path());
+            const std::unique_ptr<ISerialOs> nobodysOs =
+                MakePosixSerialOs(SystemPosixCalls(), locks.Path());
             CSerialPort port(*nobodysOs);
             char reply[64] = {};
             try {

@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <fstream>
 
-#include "device/posix/PosixCalls.h"
-#include "tests/support/PtyPair.h"
 #include "device/SerialException.h"
 #include "device/SerialOs.h"
 #include "device/SerialPort.h"
+#include "device/posix/PosixCalls.h"
+#include "tests/support/PtyPair.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST_F(PosixSerialOsTest, OpenMakesTheLineRawNineSixHundredEightNoneOne)
 
     const int fd = ::open(pty.SlavePath().c_str(), O_RDONLY | O_NOCTTY);  // root passes TIOCEXCL
     ASSERT_GE(fd, 0);
-    termios tio {};
+    termios tio{};
     ASSERT_EQ(::tcgetattr(fd, &tio), 0);
     ::close(fd);
     EXPECT_EQ(cfgetospeed(&tio), B9600);
@@ -183,9 +183,9 @@ TEST_F(PosixSerialOsTest, AReadWithoutImmediateTimeoutsIsRefusedInsteadOfBlockin
 
 class ScriptedCalls : public PosixCalls {
 public:
-    int interruptWrites = 0;     // writes that fail with EINTR first
-    int wouldBlockWrites = 0;    // then writes that fail with EAGAIN
-    std::size_t maxWrite = 3;    // then short writes of at most this many bytes
+    int interruptWrites = 0;   // writes that fail with EINTR first
+    int wouldBlockWrites = 0;  // then writes that fail with EAGAIN
+    std::size_t maxWrite = 3;  // then short writes of at most this many bytes
     int failFlockWith = 0;
     int failTcsetattrWith = 0;
     int closes = 0;
@@ -250,9 +250,10 @@ TEST_F(PosixSerialOsTest, FailuresAfterTheSystemOpenCloseTheDescriptor)
         DWORD expectedCode;
         bool portOpenAfter;
     };
-    for (const Case& c : {Case{"LockHeldElsewhere", &ScriptedCalls::failFlockWith, EWOULDBLOCK, EACCES, false},
-                          Case{"LockFails", &ScriptedCalls::failFlockWith, ENOLCK, ENOLCK, false},
-                          Case{"LineSettingsRefused", &ScriptedCalls::failTcsetattrWith, EIO, EIO, true}}) {
+    for (const Case& c :
+         {Case{"LockHeldElsewhere", &ScriptedCalls::failFlockWith, EWOULDBLOCK, EACCES, false},
+          Case{"LockFails", &ScriptedCalls::failFlockWith, ENOLCK, ENOLCK, false},
+          Case{"LineSettingsRefused", &ScriptedCalls::failTcsetattrWith, EIO, EIO, true}}) {
         ScriptedCalls calls;
         calls.*c.field = c.error;
         auto os = MakePosixSerialOs(calls, locks.Path());
@@ -266,7 +267,8 @@ TEST_F(PosixSerialOsTest, FailuresAfterTheSystemOpenCloseTheDescriptor)
             }
             EXPECT_EQ(port.IsOpen(), c.portOpenAfter) << c.name;
         }
-        EXPECT_EQ(calls.closes, 1) << c.name;  // closed exactly once, by the backend or the destructor
+        EXPECT_EQ(calls.closes, 1)
+            << c.name;  // closed exactly once, by the backend or the destructor
     }
 }
 

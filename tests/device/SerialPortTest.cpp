@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "tests/fakes/device/FakeSerialOs.h"
 #include "device/SerialException.h"
 #include "device/SerialPort.h"
+#include "tests/fakes/device/FakeSerialOs.h"
 
 namespace {
 
@@ -87,9 +87,10 @@ TEST(SerialPortTest, ExchangeRunsTheCallsInOrderAndClosesAtTheEnd)
     port.Exchange("p", "QZ_USID\r\n", 9, reply, 256);
 
     using C = SerialCall;
-    EXPECT_EQ(os.calls, (std::vector<C>{C::OpenPort, C::GetLineState, C::SetLineState, C::GetTimeouts,
-                                        C::SetTimeouts, C::GetTimeouts, C::SetTimeouts, C::WritePort,
-                                        C::Pause, C::ReadPort, C::ClosePort}));
+    EXPECT_EQ(os.calls,
+              (std::vector<C>{C::OpenPort, C::GetLineState, C::SetLineState, C::GetTimeouts,
+                              C::SetTimeouts, C::GetTimeouts, C::SetTimeouts, C::WritePort,
+                              C::Pause, C::ReadPort, C::ClosePort}));
     EXPECT_EQ(os.pauses, std::vector<DWORD>{150});
     EXPECT_EQ(os.readSizes, std::vector<DWORD>{256});
     EXPECT_EQ(os.written, std::vector<std::string>{"QZ_USID\r\n"});

@@ -19,10 +19,7 @@ struct PortCase {
     std::string typed;  // UTF-8, as the box holds it
 };
 
-void PrintTo(const PortCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
 
 class HandTypedPort : public ::testing::TestWithParam<PortCase> {
 protected:
@@ -46,15 +43,13 @@ TEST_P(HandTypedPort, FailsWithoutSendingAndTheRightPortWorksAfter)
 
 // Each reads as a port number that no port has: 0 for text without leading
 // digits, a negative number, or one too long for the port path.
-INSTANTIATE_TEST_SUITE_P(
-    Texts, HandTypedPort,
-    ::testing::Values(PortCase{"ComPrefix", "COM3"},
-                      PortCase{"FiveDigits", "12345"},
-                      PortCase{"Negative", "-1"},
-                      PortCase{"BlanksOnly", "   "},
-                      PortCase{"Letters", "abc"},
-                      PortCase{"Chinese", "串口"},
-                      PortCase{"HugeNumber", "99999999999999999999"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, HandTypedPort,
+                         ::testing::Values(PortCase{"ComPrefix", "COM3"},
+                                           PortCase{"FiveDigits", "12345"},
+                                           PortCase{"Negative", "-1"},
+                                           PortCase{"BlanksOnly", "   "},
+                                           PortCase{"Letters", "abc"}, PortCase{"Chinese", "串口"},
+                                           PortCase{"HugeNumber", "99999999999999999999"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "device/DeviceLink.h"
-#include "ui/qt/GbkCodePage.h"
 #include "tests/support/RecordingView.h"
+#include "ui/qt/GbkCodePage.h"
 
 class OperatorBench {
 public:

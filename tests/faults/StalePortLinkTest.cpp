@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "platform/posix/ComPortNames.h"
+#include "ports/SerialPortInfo.h"
 #include "tests/faults/OperatorBench.h"
 #include "tests/support/PtyPair.h"
-#include "ports/SerialPortInfo.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -80,7 +80,7 @@ TEST(StalePortLink, AKilledSimulatorsNumberIsNeitherListedNorOpenedAndTheNextTak
     // Its user reads whole lines at 38400 baud and has typed one.
     const int user = ::open(other.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(user, 0);
-    termios before {};
+    termios before{};
     ASSERT_EQ(::tcgetattr(user, &before), 0);
     before.c_lflag |= ICANON;
     before.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -98,7 +98,7 @@ TEST(StalePortLink, AKilledSimulatorsNumberIsNeitherListedNorOpenedAndTheNextTak
     EXPECT_EQ(bench.Read(ProductType).lines, Lines{"通讯异常."});
     EXPECT_EQ(LinkTarget(link), "");
     EXPECT_EQ(other.ReadFromPort(1, 200), "");
-    termios after {};
+    termios after{};
     ASSERT_EQ(::tcgetattr(user, &after), 0);
     EXPECT_TRUE(SameSettings(before, after));
     char typed[16] = {};

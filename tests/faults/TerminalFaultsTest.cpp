@@ -53,10 +53,7 @@ struct FaultCase {
     std::string nextReplyPrefix{};  // bytes the next reply starts with
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalFault : public ::testing::TestWithParam<FaultCase> {
 protected:
@@ -92,47 +89,46 @@ TEST_P(TerminalFault, OperatorSeesTheOutcomeAndTheNextPressWorks)
     EXPECT_TRUE(bench.view.Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, TerminalFault,
-    ::testing::Values(
-        // Shown up to the NUL; bytes that are no GBK text become U+FFFD, a
-        // lead byte cut off by the NUL too, and "中" between them survives.
-        FaultCase{"NulBytesAndInvalidGbk",
-                  {"--fault", "nul-gbk", "--fault-on", "1"},
-                  ProductType,
-                  {kResult, "QZ_DEVTYPE A vEdge \uFFFD 中\uFFFD"},
-                  {"QZ_DEVTYPE\r\n"}},
-        // One read of 256 bytes; the rest is gone before the next press.
-        FaultCase{"FourKiBAnswer",
-                  {"--fault", "4k", "--fault-on", "1"},
-                  ProductType,
-                  {kResult, Pattern(256)},
-                  {"QZ_DEVTYPE\r\n"}},
-        // Nothing has arrived when the reply is read 150 ms after the line:
-        // an empty result, as for a terminal that does not answer.
-        FaultCase{"AnswerAfter300Ms",
-                  {"--fault", "late", "--fault-on", "1"},
-                  ProductType,
-                  {kResult, ""},
-                  {"QZ_DEVTYPE\r\n"},
-                  milliseconds(300)},
-        // What comes just after the port is opened is part of what the one
-        // read takes; what came while the port was closed never shows.
-        FaultCase{"UnsolicitedBytesBetweenExchanges",
-                  {"--fault", "unsolicited"},
-                  ProductType,
-                  {kResult, kWeightReport + "QZ_DEVTYPE A vEdge\r\n"},
-                  {"QZ_DEVTYPE\r\n"},
-                  milliseconds(200),
-                  kWeightReport},
-        // The line is cut as the access step arrives; its own read sees
-        // nothing, and the second step finds no port to open.
-        FaultCase{"HangUpInTheAccessStep",
-                  {"--fault", "hangup", "--fault-on", "1"},
-                  MacAddress,
-                  {kFailure},
-                  {"XP0000 0958\r\n"}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, TerminalFault,
+                         ::testing::Values(
+                             // Shown up to the NUL; bytes that are no GBK text become U+FFFD, a
+                             // lead byte cut off by the NUL too, and "中" between them survives.
+                             FaultCase{"NulBytesAndInvalidGbk",
+                                       {"--fault", "nul-gbk", "--fault-on", "1"},
+                                       ProductType,
+                                       {kResult, "QZ_DEVTYPE A vEdge \uFFFD 中\uFFFD"},
+                                       {"QZ_DEVTYPE\r\n"}},
+                             // One read of 256 bytes; the rest is gone before the next press.
+                             FaultCase{"FourKiBAnswer",
+                                       {"--fault", "4k", "--fault-on", "1"},
+                                       ProductType,
+                                       {kResult, Pattern(256)},
+                                       {"QZ_DEVTYPE\r\n"}},
+                             // Nothing has arrived when the reply is read 150 ms after the line:
+                             // an empty result, as for a terminal that does not answer.
+                             FaultCase{"AnswerAfter300Ms",
+                                       {"--fault", "late", "--fault-on", "1"},
+                                       ProductType,
+                                       {kResult, ""},
+                                       {"QZ_DEVTYPE\r\n"},
+                                       milliseconds(300)},
+                             // What comes just after the port is opened is part of what the one
+                             // read takes; what came while the port was closed never shows.
+                             FaultCase{"UnsolicitedBytesBetweenExchanges",
+                                       {"--fault", "unsolicited"},
+                                       ProductType,
+                                       {kResult, kWeightReport + "QZ_DEVTYPE A vEdge\r\n"},
+                                       {"QZ_DEVTYPE\r\n"},
+                                       milliseconds(200),
+                                       kWeightReport},
+                             // The line is cut as the access step arrives; its own read sees
+                             // nothing, and the second step finds no port to open.
+                             FaultCase{"HangUpInTheAccessStep",
+                                       {"--fault", "hangup", "--fault-on", "1"},
+                                       MacAddress,
+                                       {kFailure},
+                                       {"XP0000 0958\r\n"}}),
+                         [](const auto& info) { return info.param.name; });
 
 class TerminalHangUp : public ::testing::Test {
 protected:

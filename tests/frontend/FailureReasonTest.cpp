@@ -25,10 +25,7 @@ struct SReasonCase {
     std::string reason;
 };
 
-void PrintTo(const SReasonCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SReasonCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureReason : public ::testing::TestWithParam<SReasonCase> {};
 
@@ -83,16 +80,19 @@ SFailureFacts WithoutText()
     return facts;
 }
 
-const std::string kOpenFailed = "第1步（共2步）：打开 COM33 (/dev/ttyUSB0) 失败：Permission denied\n";
+const std::string kOpenFailed =
+    "第1步（共2步）：打开 COM33 (/dev/ttyUSB0) 失败：Permission denied\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Facts, FailureReason,
     ::testing::Values(
         SReasonCase{"JoinTheGroup", WithGroup("dialout", false, true, false, false),
-                    kOpenFailed + "当前用户无权读写 /dev/ttyUSB0。该设备属于 dialout 组，组成员可以读写："
-                                  "运行 sudo usermod -aG dialout $USER，然后注销并重新登录。"},
+                    kOpenFailed +
+                        "当前用户无权读写 /dev/ttyUSB0。该设备属于 dialout 组，组成员可以读写："
+                        "运行 sudo usermod -aG dialout $USER，然后注销并重新登录。"},
         SReasonCase{"JoinedButNotLoggedInAgain", WithGroup("dialout", false, true, true, false),
-                    kOpenFailed + "当前用户已加入 dialout 组，但本次登录还没有生效：请注销后重新登录。"},
+                    kOpenFailed +
+                        "当前用户已加入 dialout 组，但本次登录还没有生效：请注销后重新登录。"},
         SReasonCase{"InTheGroupAlready", WithGroup("dialout", false, true, true, true),
                     kOpenFailed + "当前用户无权读写 /dev/ttyUSB0。请联系管理员。"},
         SReasonCase{"GroupWithoutWrite", WithGroup("dialout", false, false, false, false),
@@ -108,11 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
                     kOpenFailed + "串口被锁定：锁文件 /run/lock/LCK..ttyUSB0 的内容不是进程号。"
                                   "请确认没有程序在使用该串口，再请管理员处理这个锁文件。"},
         SReasonCase{"ExclusiveFlag", Held(Holder::ExclusiveFlag),
-                    kOpenFailed + "串口正被另一个程序独占使用（独占标志 TIOCEXCL）。请等它关闭串口后再试。"},
+                    kOpenFailed +
+                        "串口正被另一个程序独占使用（独占标志 TIOCEXCL）。请等它关闭串口后再试。"},
         SReasonCase{"Flock", Held(Holder::Flock),
-                    kOpenFailed + "串口正被另一个程序使用（设备上的 flock 锁）。请等它关闭串口后再试。"},
-        SReasonCase{"HolderTheSystemDoesNotTell", Held(Holder::Unknown),
-                    kOpenFailed + "串口正被另一个程序使用，或当前用户无权打开它。请关闭使用该串口的程序后再试。"},
+                    kOpenFailed +
+                        "串口正被另一个程序使用（设备上的 flock 锁）。请等它关闭串口后再试。"},
+        SReasonCase{
+            "HolderTheSystemDoesNotTell", Held(Holder::Unknown),
+            kOpenFailed +
+                "串口正被另一个程序使用，或当前用户无权打开它。请关闭使用该串口的程序后再试。"},
         SReasonCase{"NoSuchPort", NoSuchPort(),
                     "第1步（共2步）：打开 COM33 失败：No such file or directory\n"
                     "没有设备对应 COM33：请检查设备是否已连接，或选择列出的串口。"},

@@ -41,8 +41,8 @@ inline std::string Escape(std::string_view bytes)
 
 // FUZZ_CHECK(condition, detail): detail is any expression giving a
 // std::string, evaluated only when the condition fails.
-#define FUZZ_CHECK(condition, detail)                                          \
-    do {                                                                       \
-        if (!(condition))                                                      \
-            ::fuzzcheck::Fail(__FILE__, __LINE__, #condition, (detail));       \
+#define FUZZ_CHECK(condition, detail)                                                              \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            ::fuzzcheck::Fail(__FILE__, __LINE__, #condition, (detail));                           \
     } while (false)

@@ -38,8 +38,9 @@ std::vector<SExpectedStep> ExpectedSteps(int op, bool bRead)
     switch (op) {
     case ProductType: return {{"QZ_DEVTYPE", kProductType}};
     case MacAddress: return {{"XP0000 0958", -1}, {"XP3301", kMac}};
-    case IpAddress: return bRead ? std::vector<SExpectedStep>{{"QZ_ETH", -1}}
-                                 : std::vector<SExpectedStep>{{"QZ_SETIP", kIp}};
+    case IpAddress:
+        return bRead ? std::vector<SExpectedStep>{{"QZ_ETH", -1}}
+                     : std::vector<SExpectedStep>{{"QZ_SETIP", kIp}};
     case Usid: return {{"QZ_USID", kUsid}};
     case Ucid: return {{"QZ_UCID", kUcid}};
     case ClearAdEeprom: return {{bRead ? "QZ_EEP" : "QZ_EEP 43", -1}};
@@ -63,7 +64,8 @@ std::string TrimmedOfBlanks(const std::string& text)
 std::size_t CountCrLf(const std::string& text)
 {
     std::size_t count = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1))
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         at = text.find("\r\n", at + 1))
         ++count;
     return count;
 }
@@ -87,8 +89,7 @@ void CheckLine(const std::string& line, const SExpectedStep& step, const std::st
     }
     FUZZ_CHECK(parameter[0] == ' ' && parameter.size() >= 2 && parameter[1] != ' ',
                "the parameter is not one blank and the value: " + where);
-    const std::string expected =
-        step.setter == kMac ? " \"" + value + "\"" : " " + value;
+    const std::string expected = step.setter == kMac ? " \"" + value + "\"" : " " + value;
     FUZZ_CHECK(parameter == expected, "parameter \"" + Escape(parameter) + "\" instead of \"" +
                                           Escape(expected) + "\": " + where);
     FUZZ_CHECK(CountCrLf(line) == CountCrLf(value) + 1,
@@ -161,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         link.m_bRead = bRead;
         // One step past each end as well: no lines for an unknown operation.
         for (int op = -1; op <= kDeviceOperationCount; ++op) {
-            const std::vector<std::string> lines = link.CommandLines(static_cast<DeviceOperation>(op));
+            const std::vector<std::string> lines =
+                link.CommandLines(static_cast<DeviceOperation>(op));
             const std::vector<SExpectedStep> steps = ExpectedSteps(op, bRead);
             FUZZ_CHECK(lines.size() == steps.size(),
                        "op " + std::to_string(op) + ": " + std::to_string(lines.size()) +

@@ -29,9 +29,9 @@
 #include <string>
 
 #include "platform/CodePage936.h"
+#include "ports/posix/GbkText.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "ui/qt/GbkCodePage.h"
-#include "ports/posix/GbkText.h"
 
 namespace {
 
@@ -118,14 +118,15 @@ void CheckDecode(const CGbkCodePage& codePage, const std::string& bytes)
             joined.push_back(bytes[i]);
         start = i + 1;
     }
-    FUZZ_CHECK(joined == text, "the pieces between bytes below 0x40 decode to \"" +
-                                   Escape(joined) + "\": " + shown);
+    FUZZ_CHECK(joined == text, "the pieces between bytes below 0x40 decode to \"" + Escape(joined) +
+                                   "\": " + shown);
 
     if (text.find(kReplacementUtf8) == std::string::npos) {
         const std::optional<std::string> back = codePage.Encode(text);
-        FUZZ_CHECK(back.has_value() && *back == bytes,
-                   (back ? "encoded back to \"" + Escape(*back) + "\"" : std::string("not encodable")) +
-                       ": " + shown);
+        FUZZ_CHECK(
+            back.has_value() && *back == bytes,
+            (back ? "encoded back to \"" + Escape(*back) + "\"" : std::string("not encodable")) +
+                ": " + shown);
     }
 }
 
@@ -147,7 +148,8 @@ void CheckDecodeWithoutQt(const std::string& bytes, const std::string& dialogTex
         return;
     const std::string text = DecodeGbk(bytes);
     FUZZ_CHECK(text == dialogText, "bytes \"" + Escape(bytes) + "\": the dialog decodes \"" +
-                                       Escape(dialogText) + "\", vadire-cli \"" + Escape(text) + "\"");
+                                       Escape(dialogText) + "\", vadire-cli \"" + Escape(text) +
+                                       "\"");
 }
 
 void CheckEncodeWithoutQt(const std::string& utf8, const std::optional<std::string>& dialogBytes)
@@ -158,7 +160,8 @@ void CheckEncodeWithoutQt(const std::string& utf8, const std::optional<std::stri
     FUZZ_CHECK(bytes == dialogBytes,
                "text \"" + Escape(utf8) + "\": the dialog encodes " +
                    (dialogBytes ? "\"" + Escape(*dialogBytes) + "\"" : std::string("nothing")) +
-                   ", vadire-cli " + (bytes ? "\"" + Escape(*bytes) + "\"" : std::string("nothing")));
+                   ", vadire-cli " +
+                   (bytes ? "\"" + Escape(*bytes) + "\"" : std::string("nothing")));
 }
 
 void CheckEncode(const CGbkCodePage& codePage, const std::string& utf8)
@@ -180,8 +183,8 @@ void CheckUsbStringConversion(const CGbkCodePage& codePage, const std::string& u
         return;
     const std::string portBytes = Utf8ToGbk(utf8);
     FUZZ_CHECK(portBytes == *dialogBytes, "text \"" + Escape(utf8) + "\": the dialog encodes \"" +
-                                             Escape(*dialogBytes) + "\", port discovery \"" +
-                                             Escape(portBytes) + "\"");
+                                              Escape(*dialogBytes) + "\", port discovery \"" +
+                                              Escape(portBytes) + "\"");
 }
 
 }  // namespace

@@ -16,14 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/fuzz/FuzzCheck.h"
 #include "ledger/ImportList.h"
 #include "ledger/LedgerExport.h"
 #include "ledger/StoredText.h"
 #include "ledger/UriRedaction.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 // FUZZ_CHECK with the invariant's name and the bytes it was broken on.
-#define LEDGER_CHECK(condition, invariant, bytes) \
+#define LEDGER_CHECK(condition, invariant, bytes)                                                  \
     FUZZ_CHECK(condition, std::string(invariant) + ": " + fuzzcheck::Escape(bytes))
 
 namespace {
@@ -51,12 +51,14 @@ void CheckImportList(const std::string& text)
     const auto list = ParseImportList(text);
     if (list) {
         for (const MacAddress mac : *list)
-            LEDGER_CHECK(MacAddress::Parse(mac.Text()) == mac, "an imported address reads back", mac.Text());
+            LEDGER_CHECK(MacAddress::Parse(mac.Text()) == mac, "an imported address reads back",
+                         mac.Text());
         return;
     }
     const std::string& message = list.Error().message;
     for (const char c : message)
-        LEDGER_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "no control bytes in the refusal", message);
+        LEDGER_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F,
+                     "no control bytes in the refusal", message);
     LEDGER_CHECK(message.starts_with("line "), "the refusal names a line", message);
     const std::size_t number = std::stoul(message.substr(5));
     std::size_t pos = 0;
@@ -65,9 +67,10 @@ void CheckImportList(const std::string& text)
         LEDGER_CHECK(pos != std::string::npos, "the named line exists", message);
         ++pos;
     }
-    const std::string_view line = Trimmed(std::string_view(text).substr(pos, text.find('\n', pos) - pos));
-    LEDGER_CHECK(!line.empty() && line.front() != '#' && !MacAddress::Parse(line), "the named line is bad",
-            std::string(line));
+    const std::string_view line =
+        Trimmed(std::string_view(text).substr(pos, text.find('\n', pos) - pos));
+    LEDGER_CHECK(!line.empty() && line.front() != '#' && !MacAddress::Parse(line),
+                 "the named line is bad", std::string(line));
 }
 
 void CheckRedaction(const std::string& uri)
@@ -77,13 +80,15 @@ void CheckRedaction(const std::string& uri)
     const std::string message = RedactSecrets("failed: " + uri + " (" + RedactUri(uri) + ")", uri);
     for (const std::string& password : UriPasswords(uri))
         if (password.find_first_not_of('*') != std::string::npos)
-            LEDGER_CHECK(message.find(password) == std::string::npos, "no password in a message", message);
+            LEDGER_CHECK(message.find(password) == std::string::npos, "no password in a message",
+                         message);
 }
 
 void CheckStorableText(const std::string& bytes)
 {
     const std::string text = StorableText(bytes);
-    LEDGER_CHECK(IsUtf8(text) && text.find('\0') == std::string::npos, "storable text is UTF-8 without NUL", text);
+    LEDGER_CHECK(IsUtf8(text) && text.find('\0') == std::string::npos,
+                 "storable text is UTF-8 without NUL", text);
     LEDGER_CHECK(StorableText(text) == text, "storable text stays as it is", text);
     if (IsUtf8(bytes) && bytes.find('\0') == std::string::npos)
         LEDGER_CHECK(text == bytes, "valid text passes unchanged", text);
@@ -96,7 +101,8 @@ void CheckCsvField(const std::string& value)
     const std::string field = CsvField(value);
     std::string cell = field;
     if (!field.empty() && field.front() == '"') {
-        LEDGER_CHECK(field.size() >= 2 && field.back() == '"', "a quoted field ends in a quote", field);
+        LEDGER_CHECK(field.size() >= 2 && field.back() == '"', "a quoted field ends in a quote",
+                     field);
         cell.clear();
         for (std::size_t i = 1; i + 1 < field.size(); ++i) {
             cell += field[i];
@@ -106,10 +112,13 @@ void CheckCsvField(const std::string& value)
             }
         }
     } else {
-        LEDGER_CHECK(field.find_first_of(",\"\r\n") == std::string::npos, "an unquoted field needs no quotes", field);
+        LEDGER_CHECK(field.find_first_of(",\"\r\n") == std::string::npos,
+                     "an unquoted field needs no quotes", field);
     }
-    const bool formula = !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
-    LEDGER_CHECK(cell == (formula ? "'" + value : value), "the cell reads back as the value", field);
+    const bool formula = !value.empty() &&
+                         std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
+    LEDGER_CHECK(cell == (formula ? "'" + value : value), "the cell reads back as the value",
+                 field);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 #include "platform/CodePage936.h"
 #include "tests/fuzz/FuzzCheck.h"
-#include "ui/qt/GbkCodePage.h"
 #include "ui/RunOperation.h"
+#include "ui/qt/GbkCodePage.h"
 
 namespace {
 

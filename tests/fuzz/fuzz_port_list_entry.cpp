@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name(reinterpret_cast<const char*>(data), size);
     const std::string entry = PortNumberFromDisplayName(name);
     const std::string expected = ReferenceEntry(name);
-    FUZZ_CHECK(entry == expected, "display name \"" + Escape(name) + "\" gives \"" +
-                                      Escape(entry) + "\", the rule gives \"" + Escape(expected) +
-                                      "\"");
+    FUZZ_CHECK(entry == expected, "display name \"" + Escape(name) + "\" gives \"" + Escape(entry) +
+                                      "\", the rule gives \"" + Escape(expected) + "\"");
 
     // The same name as a port's friendly name: "<name> (COM<n>)", n taken
     // from the input's first byte.
@@ -55,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name.find("(COM") == std::string::npos) {
         const std::string friendly = name + " (COM" + std::to_string(number) + ")";
         const std::string listed = PortNumberFromDisplayName(friendly);
-        FUZZ_CHECK(listed == std::to_string(number),
-                   "friendly name \"" + Escape(friendly) + "\" listed as \"" + Escape(listed) + "\"");
+        FUZZ_CHECK(listed == std::to_string(number), "friendly name \"" + Escape(friendly) +
+                                                         "\" listed as \"" + Escape(listed) + "\"");
     }
     return 0;
 }

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix/ComPortNames.h"
 #include "device/DeviceLink.h"
+#include "platform/posix/ComPortNames.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
@@ -81,7 +81,8 @@ void CheckFormatPortPath(const std::string& port)
     if (reading.negative && !reading.digits.empty()) {
         FUZZ_CHECK(!parsed, "negative port path \"" + Escape(expected) + "\" parsed");
     } else {
-        const unsigned number = reading.digits.empty() ? 0u : static_cast<unsigned>(std::stoul(reading.digits));
+        const unsigned number =
+            reading.digits.empty() ? 0u : static_cast<unsigned>(std::stoul(reading.digits));
         FUZZ_CHECK(parsed && *parsed == number,
                    "port path \"" + Escape(expected) + "\" does not parse back to its number");
     }
@@ -97,7 +98,8 @@ void CheckParseComDevicePath(const std::string& path)
     const std::string rest = hasPrefix ? path.substr(prefix.size()) : std::string();
     const bool digitsOnly =
         hasPrefix && !rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos;
-    std::string number = digitsOnly ? rest.substr(std::min(rest.find_first_not_of('0'), rest.size())) : "";
+    std::string number =
+        digitsOnly ? rest.substr(std::min(rest.find_first_not_of('0'), rest.size())) : "";
     if (number.empty())
         number = "0";
     if (!parsed) {
@@ -126,12 +128,12 @@ void CheckFixedTable(const std::string& ttyName, unsigned comNumber)
     }
     const std::string name = comnames::FixedTableTtyName(comNumber);
     const bool inTable = comNumber >= 1 && comNumber <= comnames::kFixedTableSize;
-    FUZZ_CHECK(name.empty() != inTable, "COM" + std::to_string(comNumber) + " names \"" +
-                                            Escape(name) + "\"");
+    FUZZ_CHECK(name.empty() != inTable,
+               "COM" + std::to_string(comNumber) + " names \"" + Escape(name) + "\"");
     if (inTable) {
         const std::optional<unsigned> back = comnames::FixedTableNumber(name);
-        FUZZ_CHECK(back && *back == comNumber,
-                   "COM" + std::to_string(comNumber) + " names \"" + name + "\", which does not give it back");
+        FUZZ_CHECK(back && *back == comNumber, "COM" + std::to_string(comNumber) + " names \"" +
+                                                   name + "\", which does not give it back");
     }
 }
 

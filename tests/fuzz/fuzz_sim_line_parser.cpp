@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/fuzz/FuzzCheck.h"
 #include "sim/LineAssembler.h"
 #include "sim/TerminalModel.h"
 #include "sim/ValueSyntax.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ bool HasOneCrLfAtEnd(const std::string& text)
 std::string Show(const Piece& piece)
 {
     return std::string(piece.kind == Piece::Kind::Line ? "line" : "overlong piece") + " of " +
-           std::to_string(piece.bytes.size()) + " bytes \"" +
-           Escape(piece.bytes.substr(0, 200)) + (piece.bytes.size() > 200 ? "..." : "") + "\"";
+           std::to_string(piece.bytes.size()) + " bytes \"" + Escape(piece.bytes.substr(0, 200)) +
+           (piece.bytes.size() > 200 ? "..." : "") + "\"";
 }
 
 void CheckPiece(const Piece& piece)
@@ -63,7 +63,8 @@ void CheckReply(const Piece& piece, const std::string& reply, const TerminalMode
         FUZZ_CHECK(answered && (after == ' ' || after == '\r'), shown);
     }
     const TerminalSettings& settings = model.Settings();
-    FUZZ_CHECK(IsValidMacAddress(settings.mac), "stored MAC \"" + Escape(settings.mac) + "\" after " + Show(piece));
+    FUZZ_CHECK(IsValidMacAddress(settings.mac),
+               "stored MAC \"" + Escape(settings.mac) + "\" after " + Show(piece));
     FUZZ_CHECK(IsValidIpv4Address(settings.ipAddress),
                "stored IP \"" + Escape(settings.ipAddress) + "\" after " + Show(piece));
 }
@@ -108,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::to_string(atOnce.size()) + " from the whole stream");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         FUZZ_CHECK(atOnce[i].kind == pieces[i].kind && atOnce[i].bytes == pieces[i].bytes,
-                   "piece " + std::to_string(i) + " differs: " + Show(pieces[i]) + " read by read, " +
-                       Show(atOnce[i]) + " at once");
+                   "piece " + std::to_string(i) + " differs: " + Show(pieces[i]) +
+                       " read by read, " + Show(atOnce[i]) + " at once");
     }
 
     // Whatever is still waiting comes out at the next CR LF, within the limit.

@@ -3,8 +3,8 @@
 // of any content, device links that lead nowhere or out of the tree), USB
 // devices whose manufacturer and product strings hold arbitrary bytes, and
 // COMn links in the port-link directory, live (held as a running simulator
-// holds them) or dead. CollectSerialPorts runs through CLinuxPortPlatform as
-// the dialog runs it; then:
+// holds them) or dead. CollectSysfsSerialPorts runs over the tree as the
+// dialog's CollectSerialPorts runs over /sys and /dev; then:
 // - the only exception is a documented std::string message;
 // - records come in strictly ascending COM number, each display name is
 //   "<description> (COMn)" and fits the 256-byte property buffer, and the
@@ -29,13 +29,13 @@
 #include <vector>
 
 #include "platform/posix/ComPortNames.h"
-#include "tests/fuzz/FuzzCheck.h"
 #include "platform/posix/LinkDirectory.h"
-#include "ports/posix/LinuxPortPlatform.h"
 #include "platform/posix/PortLinks.h"
-#include "ui/PortList.h"
 #include "ports/SerialPortInfo.h"
+#include "ports/posix/SysfsSerialScan.h"
 #include "tests/fakes/ports/SysfsFixture.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "ui/PortList.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +81,8 @@ std::string RawName(FuzzedDataProvider& input)
 
 std::string TtyName(FuzzedDataProvider& input)
 {
-    static const char* const kPrefixes[] = {"ttyS", "ttyUSB", "ttyACM", "ttyAMA", "ttyX", "tty", "COM"};
+    static const char* const kPrefixes[] = {"ttyS", "ttyUSB", "ttyACM", "ttyAMA",
+                                            "ttyX", "tty",    "COM"};
     switch (input.ConsumeIntegralInRange<int>(0, 3)) {
     case 0: return RawName(input);
     case 1:  // a leading zero, which no kernel name has
@@ -169,8 +170,9 @@ private:
         case 2: {
             const std::string name = TtyName(m_input);
             NoteTty(name);
-            m_fixture.AddAmbaUart(name, std::to_string(m_input.ConsumeIntegralInRange<int>(0, 9)) + "f201000",
-                                  m_input.ConsumeIntegralInRange<int>(0, 100));
+            m_fixture.AddAmbaUart(
+                name, std::to_string(m_input.ConsumeIntegralInRange<int>(0, 9)) + "f201000",
+                m_input.ConsumeIntegralInRange<int>(0, 100));
             break;
         }
         case 3: {
@@ -184,7 +186,8 @@ private:
             const int interface = m_input.ConsumeIntegralInRange<int>(0, 3);
             const std::string name = TtyName(m_input);
             NoteTty(name);
-            m_fixture.AddUsbSerialTty(port, interface, name, m_input.ConsumeBool() ? "ftdi_sio" : RawName(m_input));
+            m_fixture.AddUsbSerialTty(port, interface, name,
+                                      m_input.ConsumeBool() ? "ftdi_sio" : RawName(m_input));
             break;
         }
         case 5: {
@@ -229,9 +232,10 @@ private:
     void AddPortLink()
     {
         fs::create_directories(m_dirs.links);
-        const std::string name = m_input.ConsumeBool()
-                                     ? "COM" + std::to_string(m_input.ConsumeIntegralInRange<unsigned>(0, 200))
-                                     : RawName(m_input);
+        const std::string name =
+            m_input.ConsumeBool()
+                ? "COM" + std::to_string(m_input.ConsumeIntegralInRange<unsigned>(0, 200))
+                : RawName(m_input);
         const fs::path link = m_dirs.links / name;
         const int targetKind = m_input.ConsumeIntegralInRange<int>(0, 3);
         fs::path target;
@@ -290,9 +294,10 @@ private:
 
 bool IsDocumentedMessage(const std::string& message)
 {
-    for (const char* start : {"Could not get OS version. (err=", "SetupDiGetClassDevs failed. (err=",
-                              "SetupDiEnumDeviceInterfaces failed. (err=",
-                              "SetupDiGetDeviceInterfaceDetail failed. (err="}) {
+    for (const char* start :
+         {"Could not get OS version. (err=", "SetupDiGetClassDevs failed. (err=",
+          "SetupDiEnumDeviceInterfaces failed. (err=",
+          "SetupDiGetDeviceInterfaceDetail failed. (err="}) {
         if (message.rfind(start, 0) == 0 && message.back() == ')')
             return true;
     }
@@ -303,7 +308,8 @@ std::string Show(const SSerInfo& port)
 {
     return "{open \"" + Escape(port.m_strOpenPath) + "\", com \"" + Escape(port.m_strComName) +
            "\", display \"" + Escape(port.m_strDisplayName) + "\", usb " +
-           std::to_string(port.m_bOnUsb) + ", description \"" + Escape(port.m_strDescription) + "\"}";
+           std::to_string(port.m_bOnUsb) + ", description \"" + Escape(port.m_strDescription) +
+           "\"}";
 }
 
 void CheckPorts(const SerInfoArray& ports, const CTreeBuilder& tree)
@@ -317,7 +323,8 @@ void CheckPorts(const SerInfoArray& ports, const CTreeBuilder& tree)
                    "display name without \" (COMn)\": " + Show(port));
         const std::string digits = display.substr(open + 5, display.size() - open - 6);
         FUZZ_CHECK(!digits.empty() && digits.size() <= 3 &&
-                       digits.find_first_not_of("0123456789") == std::string::npos && digits[0] != '0',
+                       digits.find_first_not_of("0123456789") == std::string::npos &&
+                       digits[0] != '0',
                    "no COM number at the end: " + Show(port));
         const unsigned number = static_cast<unsigned>(std::stoul(digits));
         FUZZ_CHECK(number > previous, "COM" + std::to_string(number) + " after COM" +
@@ -326,8 +333,10 @@ void CheckPorts(const SerInfoArray& ports, const CTreeBuilder& tree)
         byNumber[number] = &port;
 
         FUZZ_CHECK(tree.MadeNumbers().count(number) == 1,
-                   "COM" + std::to_string(number) + " listed, but the tree made no such port: " + Show(port));
-        FUZZ_CHECK(display.size() < 256, "display name longer than its property buffer: " + Show(port));
+                   "COM" + std::to_string(number) +
+                       " listed, but the tree made no such port: " + Show(port));
+        FUZZ_CHECK(display.size() < 256,
+                   "display name longer than its property buffer: " + Show(port));
         FUZZ_CHECK(port.m_strDescription + " (COM" + digits + ")" == display,
                    "description and display name disagree: " + Show(port));
         FUZZ_CHECK(!port.m_strOpenPath.empty() && port.m_strComName.empty() &&
@@ -363,9 +372,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SerInfoArray ports;
     std::optional<std::string> failure;
-    CLinuxPortPlatform platform((dirs.tree / "sys").string(), (dirs.tree / "dev").string());
     try {
-        CollectSerialPorts(ports, platform);
+        CollectSysfsSerialPorts(ports, (dirs.tree / "sys").string(), (dirs.tree / "dev").string());
     } catch (const std::string& message) {
         failure = message;
     }
@@ -374,7 +382,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::remove_all(dirs.base, ignored);
 
     if (failure) {
-        FUZZ_CHECK(IsDocumentedMessage(*failure), "undocumented failure message \"" + Escape(*failure) + "\"");
+        FUZZ_CHECK(IsDocumentedMessage(*failure),
+                   "undocumented failure message \"" + Escape(*failure) + "\"");
         return 0;
     }
     CheckPorts(ports, tree);

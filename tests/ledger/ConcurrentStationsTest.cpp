@@ -1,8 +1,8 @@
 // Four stations on one ledger at once, each a process with its own
 // connection, reserving from one pool until it is empty: every address
 // handed out once, and every one accounted for.
-#include "tests/ledger/support/LedgerFixture.h"
 #include "ledger/Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@ constexpr std::uint64_t kPoolSize = 48;
 int RunStation(const LedgerLocation& location, const LedgerOptions& options, int go, int out)
 {
     char start;
-    if (::read(go, &start, 1) != 0)   // every station starts when the pipe closes
+    if (::read(go, &start, 1) != 0)  // every station starts when the pipe closes
         return 10;
     auto ledger = Ledger::Open(location, options);
     if (!ledger)
@@ -47,7 +47,7 @@ TEST_P(ConcurrentStations, EveryAddressIsHandedOutOnceAndAccountedFor)
     auto ledger = InitAndOpen();
     ASSERT_TRUE(ledger);
     ASSERT_TRUE(ledger->AddPool("bench", "02:5A:C1:00:01:00", "02:5A:C1:00:01:2F").Ok());
-    ledger.reset();   // no connection of this process crosses the fork
+    ledger.reset();  // no connection of this process crosses the fork
 
     int go[2], out[2];
     ASSERT_EQ(::pipe(go), 0);
@@ -65,7 +65,7 @@ TEST_P(ConcurrentStations, EveryAddressIsHandedOutOnceAndAccountedFor)
     }
     ::close(go[0]);
     ::close(out[1]);
-    ::close(go[1]);   // go
+    ::close(go[1]);  // go
 
     std::vector<std::uint64_t> handedOut;
     std::uint64_t value = 0;
@@ -75,7 +75,8 @@ TEST_P(ConcurrentStations, EveryAddressIsHandedOutOnceAndAccountedFor)
     for (const pid_t pid : stations) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "station ended with status " << status;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "station ended with status " << status;
     }
 
     const std::set<std::uint64_t> distinct(handedOut.begin(), handedOut.end());

@@ -1,9 +1,9 @@
 // ledger export: what goes into a spreadsheet cannot run there, and every
 // reply byte comes out as it went in.
 #include "ledger/LedgerExport.h"
-#include "tests/ledger/support/LedgerFixture.h"
-#include "ledger/StoredText.h"
 #include "ledger/Station.h"
+#include "ledger/StoredText.h"
+#include "tests/ledger/support/LedgerFixture.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -53,7 +53,7 @@ TEST_P(Export, CsvNeutralisesFormulasAndKeepsRepliesAsHex)
     EXPECT_THAT(text, HasSubstr(",'@SUM(A1),"));
     EXPECT_THAT(text, HasSubstr(",\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\","));
     EXPECT_THAT(text, HasSubstr(",mac-read=" + HexOf(kOddReply) + " mac-write=\r\n"));
-    EXPECT_THAT(text, HasSubstr("\xEF\xBF\xBD"));   // the GBK address, as text that is not UTF-8
+    EXPECT_THAT(text, HasSubstr("\xEF\xBF\xBD"));  // the GBK address, as text that is not UTF-8
 }
 
 TEST_P(Export, JsonLinesCarryRepliesAsHexThatDecodesToTheBytes)

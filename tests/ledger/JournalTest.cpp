@@ -1,8 +1,8 @@
 // The ledger lost between a reservation and its outcome (the server down,
 // the file gone): the outcome is kept in the local journal and written into
 // the ledger by the next open, once, even if that replay runs twice.
-#include "tests/ledger/support/LedgerFixture.h"
 #include "ledger/Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -18,7 +18,8 @@ class OutcomeJournalReplay : public LedgerFixture {
 protected:
     std::string OnlyJournalEntry() const
     {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path() + "/state"))
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(m_dir.Path() + "/state"))
             if (entry.is_regular_file())
                 return entry.path().string();
         return {};
@@ -44,7 +45,8 @@ TEST_P(OutcomeJournalReplay, KeepsTheOutcomeAndWritesItOnTheNextOpenOnce)
     const auto recorded = ledger->RecordOutcome(outcome);
     ASSERT_FALSE(recorded.Ok());
     EXPECT_EQ(recorded.Error().kind, LedgerErrorKind::Unreachable) << recorded.Error().message;
-    EXPECT_THAT(recorded.Error().message, HasSubstr("kept in " + m_dir.Path() + "/state/journal/" + ledger->Id()));
+    EXPECT_THAT(recorded.Error().message,
+                HasSubstr("kept in " + m_dir.Path() + "/state/journal/" + ledger->Id()));
     ASSERT_EQ(JournalEntries(), 1u);
     const std::string entry = OnlyJournalEntry();
     const std::string copy = m_dir.Path() + "/entry-copy";

@@ -1,8 +1,8 @@
 // Creating and opening a ledger: created on purpose, never by accident,
 // and never over something that is not a ledger of this version.
-#include "tests/ledger/support/LedgerFixture.h"
 #include "ledger/SqlConnection.h"
 #include "ledger/Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -49,7 +49,8 @@ TEST_P(LedgerLifecycle, AMissingLedgerIsRefusedAndNotCreated)
     EXPECT_THAT(opened.Error().message, HasSubstr("no ledger at " + m_location.Display()));
     EXPECT_THAT(opened.Error().message, HasSubstr("create one with `vadire-cli ledger init`"));
     if (IsSqlite())
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_location.target).parent_path()));
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::path(m_location.target).parent_path()));
     else
         EXPECT_TRUE(RawConnection()->Tables().empty());
 }
@@ -83,7 +84,7 @@ std::vector<SqlRow> Snapshot(SqlConnection& c)
 {
     std::vector<SqlRow> rows;
     for (const std::string& table : c.Tables())
-        for (SqlRow& row : c.Run("SELECT * FROM " + table))   // names from the catalogue
+        for (SqlRow& row : c.Run("SELECT * FROM " + table))  // names from the catalogue
             rows.push_back(std::move(row));
     return rows;
 }
@@ -124,7 +125,8 @@ TEST(SqliteLedgerFile, ANonDatabaseFileIsRefusedAndLeftUntouched)
         c = static_cast<char>(random());
     std::ofstream(location.target, std::ios::binary) << noise;
 
-    for (const LedgerError& error : {ErrorOf(Ledger::Init(location)), ErrorOf(Ledger::Open(location))}) {
+    for (const LedgerError& error :
+         {ErrorOf(Ledger::Init(location)), ErrorOf(Ledger::Open(location))}) {
         EXPECT_EQ(error.kind, LedgerErrorKind::Corrupt) << error.message;
         EXPECT_THAT(error.message, HasSubstr("is not an SQLite database"));
     }
@@ -135,7 +137,8 @@ TEST(SqliteLedgerFile, ANonDatabaseFileIsRefusedAndLeftUntouched)
 TEST(SqliteLedgerFile, CreatedOwnerOnly)
 {
     TempDir dir;
-    const LedgerLocation location{LedgerBackend::Sqlite, dir.Path() + "/data/vadire/ledger.sqlite3"};
+    const LedgerLocation location{LedgerBackend::Sqlite,
+                                  dir.Path() + "/data/vadire/ledger.sqlite3"};
     const mode_t old = ::umask(0);
     const auto created = Ledger::Init(location);
     ::umask(old);
@@ -158,7 +161,8 @@ TEST(SqliteLedgerFile, OnANetworkFileSystemIsRefusedWithAdviceToUsePostgres)
         LedgerOptions options;
         options.fileSystemType = [&](const std::string&) { return magic; };
         const LedgerLocation other{LedgerBackend::Sqlite, dir.Path() + "/other.sqlite3"};
-        for (const LedgerError& result : {ErrorOf(Ledger::Init(other, options)), ErrorOf(Ledger::Open(location, options))}) {
+        for (const LedgerError& result :
+             {ErrorOf(Ledger::Init(other, options)), ErrorOf(Ledger::Open(location, options))}) {
             EXPECT_EQ(result.kind, LedgerErrorKind::NetworkFs) << std::hex << magic;
             EXPECT_THAT(result.message, HasSubstr("PostgreSQL"));
         }
@@ -168,12 +172,14 @@ TEST(SqliteLedgerFile, OnANetworkFileSystemIsRefusedWithAdviceToUsePostgres)
 
 TEST(PostgresLedger, AnUnreachableServerIsRefusedWithoutItsPassword)
 {
-    TempDir noServer;   // a socket directory where nothing listens
-    for (const std::string& uri : {"postgresql://station:s3cr%40t@/ledger?host=" + noServer.Path(),
-                                  "postgres:///ledger?host=" + noServer.Path() + "&password=s3cr@t"}) {
+    TempDir noServer;  // a socket directory where nothing listens
+    for (const std::string& uri :
+         {"postgresql://station:s3cr%40t@/ledger?host=" + noServer.Path(),
+          "postgres:///ledger?host=" + noServer.Path() + "&password=s3cr@t"}) {
         const auto location = ParseLedgerLocation(uri);
         ASSERT_TRUE(location.Ok());
-        for (const LedgerError& error : {ErrorOf(Ledger::Init(*location)), ErrorOf(Ledger::Open(*location))}) {
+        for (const LedgerError& error :
+             {ErrorOf(Ledger::Init(*location)), ErrorOf(Ledger::Open(*location))}) {
             EXPECT_EQ(error.kind, LedgerErrorKind::Unreachable) << error.message;
             EXPECT_THAT(error.message, HasSubstr("cannot reach the ledger at"));
             EXPECT_THAT(error.message, ::testing::Not(HasSubstr("s3cr")));

@@ -20,14 +20,18 @@ struct Redaction {
 
 const Redaction kRedactions[] = {
     {"NoPassword", "postgresql://station@db.lan/ledger", "postgresql://station@db.lan/ledger"},
-    {"UserInfo", "postgresql://station:s3cret@db.lan:5433/ledger", "postgresql://station:***@db.lan:5433/ledger"},
-    {"ShortScheme", "postgres://u:s3cret@/ledger?host=/run/pg", "postgres://u:***@/ledger?host=/run/pg"},
+    {"UserInfo", "postgresql://station:s3cret@db.lan:5433/ledger",
+     "postgresql://station:***@db.lan:5433/ledger"},
+    {"ShortScheme", "postgres://u:s3cret@/ledger?host=/run/pg",
+     "postgres://u:***@/ledger?host=/run/pg"},
     {"QuestionMarkInPassword", "postgresql://u:a?b@db/ledger", "postgresql://u:***@db/ledger"},
     {"QueryParameter", "postgresql:///ledger?user=u&password=s3cret&sslmode=require",
      "postgresql:///ledger?user=u&password=***&sslmode=require"},
     {"EncodedKey", "postgresql:///ledger?pass%77ord=s3cret", "postgresql:///ledger?pass%77ord=***"},
-    {"Both", "postgresql://u:one@db/ledger?password=two", "postgresql://u:***@db/ledger?password=***"},
-    {"AtAfterPath", "postgresql://db/ledger?application_name=a@b", "postgresql://db/ledger?application_name=a@b"},
+    {"Both", "postgresql://u:one@db/ledger?password=two",
+     "postgresql://u:***@db/ledger?password=***"},
+    {"AtAfterPath", "postgresql://db/ledger?application_name=a@b",
+     "postgresql://db/ledger?application_name=a@b"},
 };
 
 class UriRedactionTest : public ::testing::TestWithParam<Redaction> {};
@@ -45,7 +49,8 @@ TEST(UriRedaction, AServerMessageQuotingThePasswordLosesItToo)
 {
     const std::string uri = "postgresql://u:p%40ss@db/ledger";
     const std::string message = RedactSecrets(
-        "connection to \"postgresql://u:p%40ss@db/ledger\" failed: password \"p@ss\" rejected", uri);
+        "connection to \"postgresql://u:p%40ss@db/ledger\" failed: password \"p@ss\" rejected",
+        uri);
     EXPECT_THAT(message, Not(HasSubstr("p@ss")));
     EXPECT_THAT(message, Not(HasSubstr("p%40ss")));
     EXPECT_THAT(message, HasSubstr("postgresql://u:***@db/ledger"));
@@ -83,19 +88,22 @@ TEST(LedgerLocationChoice, OptionThenEnvironmentThenTheDataDirectory)
     {
         const ScopedEnv env("VADIRE_LEDGER", nullptr);
         EXPECT_EQ(ChooseLedgerLocation(std::nullopt)->target, "/srv/data/vadire/ledger.sqlite3");
-        EXPECT_EQ(ChooseLedgerLocation(std::string("/tmp/x/../l.sqlite3"))->target, "/tmp/l.sqlite3");
+        EXPECT_EQ(ChooseLedgerLocation(std::string("/tmp/x/../l.sqlite3"))->target,
+                  "/tmp/l.sqlite3");
     }
     {
         const ScopedEnv env("VADIRE_LEDGER", "postgresql://u:s3cret@db/ledger");
         const auto chosen = ChooseLedgerLocation(std::nullopt);
         EXPECT_EQ(chosen->backend, LedgerBackend::Postgres);
         EXPECT_EQ(chosen->Display(), "postgresql://u:***@db/ledger");
-        EXPECT_EQ(ChooseLedgerLocation(std::string("/tmp/l.sqlite3"))->backend, LedgerBackend::Sqlite);
+        EXPECT_EQ(ChooseLedgerLocation(std::string("/tmp/l.sqlite3"))->backend,
+                  LedgerBackend::Sqlite);
     }
     {
         const ScopedEnv relative("XDG_DATA_HOME", "relative/data");
         const ScopedEnv env("VADIRE_LEDGER", "");
-        EXPECT_EQ(ChooseLedgerLocation(std::nullopt)->target, "/home/tech/.local/share/vadire/ledger.sqlite3");
+        EXPECT_EQ(ChooseLedgerLocation(std::nullopt)->target,
+                  "/home/tech/.local/share/vadire/ledger.sqlite3");
     }
 }
 

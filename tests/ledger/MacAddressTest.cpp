@@ -31,7 +31,7 @@ TEST_P(MacParse, AcceptsOnlySixHexPairs)
     ASSERT_EQ(mac.has_value(), GetParam().value.has_value());
     if (mac) {
         EXPECT_EQ(mac->Value(), *GetParam().value);
-        EXPECT_EQ(MacAddress::Parse(mac->Text()), mac);   // upper case, colons
+        EXPECT_EQ(MacAddress::Parse(mac->Text()), mac);  // upper case, colons
     }
 }
 

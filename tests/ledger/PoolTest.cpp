@@ -17,17 +17,24 @@ const PoolCase kPoolCases[] = {
     {"HyphensAndLowerCase", "next", "02-5a-c1-00-01-00", "02-5A-c1-00-01-ff", std::nullopt},
     {"SingleAddress", "next", "02:5A:C1:00:00:0F", "02:5A:C1:00:00:0F", std::nullopt},
     {"BadMac", "next", "02:5A:C1:00:00:2G", "02:5A:C1:00:00:2F", LedgerErrorKind::BadInput},
-    {"MixedSeparators", "next", "02:5A:C1-00-00-20", "02:5A:C1:00:00:2F", LedgerErrorKind::BadInput},
-    {"DifferentPrefix", "next", "02:5A:C1:FF:FF:F0", "02:5A:C2:00:00:0F", LedgerErrorKind::BadInput},
+    {"MixedSeparators", "next", "02:5A:C1-00-00-20", "02:5A:C1:00:00:2F",
+     LedgerErrorKind::BadInput},
+    {"DifferentPrefix", "next", "02:5A:C1:FF:FF:F0", "02:5A:C2:00:00:0F",
+     LedgerErrorKind::BadInput},
     {"FirstAboveLast", "next", "02:5A:C1:00:00:30", "02:5A:C1:00:00:20", LedgerErrorKind::BadInput},
     {"Multicast", "next", "03:5A:C1:00:00:00", "03:5A:C1:00:00:FF", LedgerErrorKind::BadInput},
-    {"ControlCharacterInName", "ne\nxt", "02:5A:C1:00:00:20", "02:5A:C1:00:00:2F", LedgerErrorKind::BadInput},
+    {"ControlCharacterInName", "ne\nxt", "02:5A:C1:00:00:20", "02:5A:C1:00:00:2F",
+     LedgerErrorKind::BadInput},
     {"NameTaken", "bench", "02:5A:C1:00:00:20", "02:5A:C1:00:00:2F", LedgerErrorKind::BadInput},
     {"OverlapSame", "next", "02:5A:C1:00:00:10", "02:5A:C1:00:00:1F", LedgerErrorKind::Overlap},
-    {"OverlapPartialBelow", "next", "02:5A:C1:00:00:08", "02:5A:C1:00:00:10", LedgerErrorKind::Overlap},
-    {"OverlapPartialAbove", "next", "02:5A:C1:00:00:1F", "02:5A:C1:00:00:27", LedgerErrorKind::Overlap},
-    {"OverlapContained", "next", "02:5A:C1:00:00:12", "02:5A:C1:00:00:14", LedgerErrorKind::Overlap},
-    {"OverlapContaining", "next", "02:5A:C1:00:00:00", "02:5A:C1:00:00:FF", LedgerErrorKind::Overlap},
+    {"OverlapPartialBelow", "next", "02:5A:C1:00:00:08", "02:5A:C1:00:00:10",
+     LedgerErrorKind::Overlap},
+    {"OverlapPartialAbove", "next", "02:5A:C1:00:00:1F", "02:5A:C1:00:00:27",
+     LedgerErrorKind::Overlap},
+    {"OverlapContained", "next", "02:5A:C1:00:00:12", "02:5A:C1:00:00:14",
+     LedgerErrorKind::Overlap},
+    {"OverlapContaining", "next", "02:5A:C1:00:00:00", "02:5A:C1:00:00:FF",
+     LedgerErrorKind::Overlap},
 };
 
 class PoolAdd : public LedgerTableFixture<PoolCase> {};
@@ -46,7 +53,8 @@ TEST_P(PoolAdd, AcceptsOrRefusesAndARefusalChangesNothing)
         ASSERT_EQ(pools->size(), 1u);
         EXPECT_EQ(pools->front().name, "bench");
         if (*Case().refusal == LedgerErrorKind::Overlap) {
-            EXPECT_NE(ErrorOf(added).message.find("\"bench\""), std::string::npos) << ErrorOf(added).message;
+            EXPECT_NE(ErrorOf(added).message.find("\"bench\""), std::string::npos)
+                << ErrorOf(added).message;
         }
         return;
     }

@@ -1,8 +1,8 @@
 // Handing out addresses: the lowest never used, each once, whatever became
 // of it; and the outcomes counted per pool.
 #include "ledger/ImportList.h"
-#include "tests/ledger/support/LedgerFixture.h"
 #include "ledger/Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -51,8 +51,9 @@ TEST_P(Reservations, ConsecutiveReservationsAreConsecutiveAddresses)
 
 TEST_P(Reservations, ImportedAddressesAreSkippedAndAnExhaustedPoolSaysSo)
 {
-    const auto list = ParseImportList("# in use at the old workshop\n02:5a:c1:00:00:01\r\n\n02-5A-C1-00-00-03\n"
-                                      "02:5A:C1:00:00:05\n02:5A:C1:00:00:06\n02:5A:C1:00:00:07\n");
+    const auto list =
+        ParseImportList("# in use at the old workshop\n02:5a:c1:00:00:01\r\n\n02-5A-C1-00-00-03\n"
+                        "02:5A:C1:00:00:05\n02:5A:C1:00:00:06\n02:5A:C1:00:00:07\n");
     ASSERT_TRUE(list.Ok());
     const auto imported = m_ledger->Import(*list);
     ASSERT_TRUE(imported.Ok());
@@ -64,7 +65,8 @@ TEST_P(Reservations, ImportedAddressesAreSkippedAndAnExhaustedPoolSaysSo)
     EXPECT_EQ(*m_ledger->AddressesLeft("bench"), 0u);
     const auto none = m_ledger->Reserve("bench", ThisStation("5"));
     EXPECT_EQ(ErrorOf(none).kind, LedgerErrorKind::PoolExhausted);
-    EXPECT_EQ(ErrorOf(m_ledger->Reserve("no-such-pool", ThisStation("5"))).kind, LedgerErrorKind::NotFound);
+    EXPECT_EQ(ErrorOf(m_ledger->Reserve("no-such-pool", ThisStation("5"))).kind,
+              LedgerErrorKind::NotFound);
 
     const auto again = m_ledger->Import(*list);
     ASSERT_TRUE(again.Ok());
@@ -118,7 +120,7 @@ TEST_P(Reservations, AnAddressOnceReservedIsNeverHandedOutAgain)
     ASSERT_EQ(Reserve(), "02:5A:C1:00:00:02");
     Record("02:5A:C1:00:00:00", OutcomeState::Failed);
     Record("02:5A:C1:00:00:01", OutcomeState::Mismatch);
-    m_ledger.reset();   // 02:5A:C1:00:00:02 never gets an outcome
+    m_ledger.reset();  // 02:5A:C1:00:00:02 never gets an outcome
 
     auto next = OpenOrFail();
     ASSERT_TRUE(next);

@@ -1,8 +1,8 @@
 // The README's SQL for a shared PostgreSQL ledger, run as written: a
 // station's role does everything a station does, and cannot delete.
-#include "tests/ledger/support/LedgerFixture.h"
 #include "ledger/PostgresConnection.h"
 #include "ledger/Station.h"
+#include "tests/ledger/support/LedgerFixture.h"
 
 #include <fstream>
 #include <sstream>
@@ -26,7 +26,8 @@ std::vector<std::string> ReadmeStatements()
             break;
         else if (inBlock) {
             statement += line.substr(0, line.find("--")) + "\n";
-            if (const auto end = statement.find_last_not_of(" \n"); end != std::string::npos && statement[end] == ';') {
+            if (const auto end = statement.find_last_not_of(" \n");
+                end != std::string::npos && statement[end] == ';') {
                 statements.push_back(statement.substr(0, end));
                 statement.clear();
             }
@@ -43,7 +44,7 @@ TEST(SharedPostgresLedger, TheReadmeGrantsLetAStationWorkButNotDelete)
     const auto owner = PostgresConnection::Connect(cluster.Uri("postgres"));
     std::size_t next = 0;
     for (; next < statements.size() && statements[next].find(" ON ") == std::string::npos; ++next)
-        owner->Run(statements[next]);   // CREATE DATABASE, CREATE ROLE
+        owner->Run(statements[next]);  // CREATE DATABASE, CREATE ROLE
     const LedgerLocation asOwner{LedgerBackend::Postgres, cluster.Uri("vadire_ledger")};
     ASSERT_TRUE(Ledger::Init(asOwner).Ok());
     const auto inLedger = PostgresConnection::Connect(asOwner.target);
@@ -53,7 +54,8 @@ TEST(SharedPostgresLedger, TheReadmeGrantsLetAStationWorkButNotDelete)
     TempDir state;
     LedgerOptions options;
     options.stateDirectory = state.Path();
-    const LedgerLocation asStation{LedgerBackend::Postgres, cluster.Uri("vadire_ledger", "vadire_station")};
+    const LedgerLocation asStation{LedgerBackend::Postgres,
+                                   cluster.Uri("vadire_ledger", "vadire_station")};
     const auto again = Ledger::Init(asStation, options);
     ASSERT_TRUE(again.Ok()) << again.Error().message;
     auto ledger = Ledger::Open(asStation, options);
@@ -74,7 +76,8 @@ TEST(SharedPostgresLedger, TheReadmeGrantsLetAStationWorkButNotDelete)
     const auto station = PostgresConnection::Connect(asStation.target);
     for (const char* table : {"address", "reply", "pool", "ledger_meta"})
         EXPECT_THROW(station->Run(std::string("DELETE FROM ") + table), SqlException) << table;
-    EXPECT_THROW(station->Run("UPDATE ledger_meta SET value = '2' WHERE key = 'schema_version'"), SqlException);
+    EXPECT_THROW(station->Run("UPDATE ledger_meta SET value = '2' WHERE key = 'schema_version'"),
+                 SqlException);
     EXPECT_THROW(station->Run("TRUNCATE address CASCADE"), SqlException);
 }
 

@@ -12,10 +12,7 @@ struct BranchRow {
     Branch expected;
 };
 
-void PrintTo(const BranchRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const BranchRow& row, std::ostream* out) { *out << row.name; }
 
 class BranchChoice : public FakePlatformTest<::testing::TestWithParam<BranchRow>> {};
 

@@ -11,10 +11,7 @@ struct CompletionRow {
     const char* expectedDescription;
 };
 
-void PrintTo(const CompletionRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const CompletionRow& row, std::ostream* out) { *out << row.name; }
 
 class CompletionPass : public FakePlatformTest<::testing::TestWithParam<CompletionRow>> {};
 

@@ -8,10 +8,7 @@ namespace {
 
 using DeviceSetup = FakePlatformTest<>;
 
-TEST_F(DeviceSetup, NoPortsGivesAnEmptyListWithoutMessage)
-{
-    EXPECT_TRUE(Collect().empty());
-}
+TEST_F(DeviceSetup, NoPortsGivesAnEmptyListWithoutMessage) { EXPECT_TRUE(Collect().empty()); }
 
 TEST_F(DeviceSetup, ListsDevicesInEnumerationOrder)
 {
@@ -52,10 +49,7 @@ struct ListingRow {
     BOOL onUsb;
 };
 
-void PrintTo(const ListingRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const ListingRow& row, std::ostream* out) { *out << row.name; }
 
 class DeviceListing : public FakePlatformTest<::testing::TestWithParam<ListingRow>> {};
 
@@ -90,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListingRow{"LocationOtherBus", "Port (COM1)", "Port", "PCI bus 0, device 22", true, FALSE},
         ListingRow{"FriendlyName255BytesFits", k255, "Port", std::nullopt, true, FALSE},
         ListingRow{"FriendlyName256BytesUnreadable", k256, "Port", std::nullopt, false, FALSE},
-        ListingRow{"Description256BytesUnreadable", "Port (COM1)", k256, std::nullopt, false, FALSE},
+        ListingRow{"Description256BytesUnreadable", "Port (COM1)", k256, std::nullopt, false,
+                   FALSE},
         ListingRow{"Location255BytesUsb", "Port (COM1)", "Port", "USB" + std::string(252, 'l'),
                    true, TRUE},
         ListingRow{"Location256BytesNotUsb", "Port (COM1)", "Port", "USB" + std::string(253, 'l'),

@@ -9,7 +9,8 @@ TEST_F(EnumWalk, RecordsFromPortNameAndFriendlyName)
 {
     UseEnumWalk();
     m_platform.SetTextValue("Enum\\ACPI\\*PNP0501\\0000", "PORTNAME", "COM1");
-    m_platform.SetTextValue("Enum\\ACPI\\*PNP0501\\0000", "FRIENDLYNAME", "Communications Port (COM1)");
+    m_platform.SetTextValue("Enum\\ACPI\\*PNP0501\\0000", "FRIENDLYNAME",
+                            "Communications Port (COM1)");
     m_platform.SetTextValue("Enum\\ACPI\\*PNP0501\\0001", "FRIENDLYNAME", "No port name (COM9)");
     m_platform.SetTextValue("Enum\\ACPI\\*PNP0501\\0002", "PORTNAME", "COM2");
     m_platform.SetTextValue("Enum\\USBPORTS\\VID_0403\\0000", "PORTNAME", "COM5");
@@ -53,10 +54,7 @@ struct AcceptRow {
     BOOL onUsb;
 };
 
-void PrintTo(const AcceptRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const AcceptRow& row, std::ostream* out) { *out << row.name; }
 
 class DeviceKeyAcceptance : public FakePlatformTest<::testing::TestWithParam<AcceptRow>> {};
 
@@ -99,10 +97,7 @@ struct KeyNameRow {
     bool laterKeyVisited;
 };
 
-void PrintTo(const KeyNameRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const KeyNameRow& row, std::ostream* out) { *out << row.name; }
 
 class KeyNameLength : public FakePlatformTest<::testing::TestWithParam<KeyNameRow>> {};
 
@@ -111,15 +106,9 @@ TEST_P(KeyNameLength, LongNameEndsItsLevel)
     UseEnumWalk();
     const std::string longName(GetParam().length, 'k');
     switch (GetParam().level) {
-    case Level::Enumerator:
-        m_platform.AddKey("Enum\\" + longName);
-        break;
-    case Level::Device:
-        m_platform.AddKey("Enum\\USBPORTS\\" + longName);
-        break;
-    case Level::Instance:
-        m_platform.AddKey("Enum\\USBPORTS\\VID_0403\\" + longName);
-        break;
+    case Level::Enumerator: m_platform.AddKey("Enum\\" + longName); break;
+    case Level::Device: m_platform.AddKey("Enum\\USBPORTS\\" + longName); break;
+    case Level::Instance: m_platform.AddKey("Enum\\USBPORTS\\VID_0403\\" + longName); break;
     }
     m_platform.SetTextValue("Enum\\USBPORTS\\VID_0403\\0000", "PORTNAME", "COM4");
 
@@ -145,10 +134,7 @@ struct ValueRow {
     std::string expectedDisplayName;
 };
 
-void PrintTo(const ValueRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const ValueRow& row, std::ostream* out) { *out << row.name; }
 
 class ValueLength : public FakePlatformTest<::testing::TestWithParam<ValueRow>> {};
 
@@ -179,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueRow{"PortName128CharactersUnlisted", kName128 + '\0', "", false, "", ""},
         ValueRow{"FriendlyNameTooLongLeftToCompletion", std::string("COM1\0", 5),
                  std::string(128, 'f') + '\0', true, "COM1", "COM1"},
-        ValueRow{"PortNameCutAtFirstNul", std::string("COM2\0junk\0", 10), "", true, "COM2", "COM2"},
+        ValueRow{"PortNameCutAtFirstNul", std::string("COM2\0junk\0", 10), "", true, "COM2",
+                 "COM2"},
         // Stored without a NUL: the text ends with the data, not past the buffer.
         ValueRow{"UnterminatedPortNameEndsWithItsData", "COM3", "", true, "COM3", "COM3"},
         ValueRow{"Unterminated128BytesFillTheBuffer", kName128, "", true, kName128, kName128}),

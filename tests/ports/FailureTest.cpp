@@ -15,10 +15,7 @@ struct FailureRow {
     std::vector<std::string> keptOpenPaths;
 };
 
-void PrintTo(const FailureRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 
 class Failure : public FakePlatformTest<::testing::TestWithParam<FailureRow>> {};
 
@@ -63,25 +60,29 @@ INSTANTIATE_TEST_SUITE_P(
                        TwoDevices(p);
                        p.FailCall(PortCall::GetVersionEx, ERROR_INVALID_PARAMETER);
                    },
-                   "Could not get OS version. (err=57)", {}},
+                   "Could not get OS version. (err=57)",
+                   {}},
         FailureRow{"DeviceInformationSet",
                    [](CFakePortPlatform& p) {
                        TwoDevices(p);
                        p.FailCall(PortCall::SetupDiGetClassDevs, 0xE000020Bu);
                    },
-                   "SetupDiGetClassDevs failed. (err=e000020b)", {}},
+                   "SetupDiGetClassDevs failed. (err=e000020b)",
+                   {}},
         FailureRow{"InterfaceEnumerationAfterFirstPort",
                    [](CFakePortPlatform& p) {
                        TwoDevices(p);
                        p.FailCall(PortCall::SetupDiEnumDeviceInterfaces, ERROR_INVALID_HANDLE, 2);
                    },
-                   "SetupDiEnumDeviceInterfaces failed. (err=6)", {"\\\\?\\first"}},
+                   "SetupDiEnumDeviceInterfaces failed. (err=6)",
+                   {"\\\\?\\first"}},
         FailureRow{"InterfaceDetailAfterFirstPort",
                    [](CFakePortPlatform& p) {
                        TwoDevices(p);
                        p.FailCall(PortCall::SetupDiGetDeviceInterfaceDetail, 0x3E6, 2);
                    },
-                   "SetupDiGetDeviceInterfaceDetail failed. (err=3e6)", {"\\\\?\\first"}},
+                   "SetupDiGetDeviceInterfaceDetail failed. (err=3e6)",
+                   {"\\\\?\\first"}},
         FailureRow{"DevicePathOf257Characters",
                    [](CFakePortPlatform& p) {
                        TwoDevices(p);
@@ -91,25 +92,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\\\\?\\first", "\\\\?\\second"}},
         FailureRow{"OpeningEnum",
                    [](CFakePortPlatform& p) { p.SetVersion(4, VER_PLATFORM_WIN32_WINDOWS); },
-                   "Could not read from HKLM\\Enum", {}},
+                   "Could not read from HKLM\\Enum",
+                   {}},
         FailureRow{"OpeningEnumeratorKey",
                    [](CFakePortPlatform& p) {
                        EnumTree(p);
                        p.SetOpenError("Enum\\Root", ERROR_ACCESS_DENIED);
                    },
-                   "Could not read from HKLM\\Enum\\Root", {"\\\\.\\COM1"}},
+                   "Could not read from HKLM\\Enum\\Root",
+                   {"\\\\.\\COM1"}},
         FailureRow{"OpeningDeviceKey",
                    [](CFakePortPlatform& p) {
                        EnumTree(p);
                        p.SetOpenError("Enum\\Root\\*PNP0501", ERROR_ACCESS_DENIED);
                    },
-                   "Could not read from HKLM\\Enum\\Root\\*PNP0501", {"\\\\.\\COM1"}},
+                   "Could not read from HKLM\\Enum\\Root\\*PNP0501",
+                   {"\\\\.\\COM1"}},
         FailureRow{"OpeningInstanceKey",
                    [](CFakePortPlatform& p) {
                        EnumTree(p);
                        p.SetOpenError("Enum\\Root\\*PNP0501\\0001", ERROR_ACCESS_DENIED);
                    },
-                   "Could not read from HKLM\\Enum\\...\\0001", {"\\\\.\\COM1", "\\\\.\\COM2"}}),
+                   "Could not read from HKLM\\Enum\\...\\0001",
+                   {"\\\\.\\COM1", "\\\\.\\COM2"}}),
     RowName<FailureRow>);
 
 }  // namespace

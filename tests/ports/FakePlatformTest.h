@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "tests/fakes/ports/FakePortPlatform.h"
 #include "ports/SerialPortInfo.h"
+#include "tests/fakes/ports/FakePortPlatform.h"
 
 inline void PrintTo(const SSerInfo& port, std::ostream* out)
 {
@@ -18,8 +18,7 @@ inline void PrintTo(const SSerInfo& port, std::ostream* out)
          << ", description \"" << port.m_strDescription << "\"}";
 }
 
-template <class Base = ::testing::Test>
-class FakePlatformTest : public Base {
+template <class Base = ::testing::Test> class FakePlatformTest : public Base {
 protected:
     void TearDown() override
     {
@@ -41,8 +40,7 @@ protected:
 };
 
 // For TEST_P rows named by their first member.
-template <class Row>
-std::string RowName(const ::testing::TestParamInfo<Row>& info)
+template <class Row> std::string RowName(const ::testing::TestParamInfo<Row>& info)
 {
     return info.param.name;
 }

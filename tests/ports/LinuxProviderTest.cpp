@@ -9,12 +9,11 @@
 #include <fstream>
 
 #include "platform/posix/ComPortNames.h"
-#include "ports/posix/GbkText.h"
-#include "ports/posix/LinuxPortPlatform.h"
-#include "tests/support/LiveLink.h"
 #include "ports/SerialPortInfo.h"
-#include "tests/fakes/ports/SysfsFixture.h"
+#include "ports/posix/GbkText.h"
 #include "ports/posix/SysfsSerialScan.h"
+#include "tests/fakes/ports/SysfsFixture.h"
+#include "tests/support/LiveLink.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -37,9 +36,8 @@ protected:
 
     SerInfoArray Collect()
     {
-        CLinuxPortPlatform platform(m_tree.SysRoot(), m_tree.DevRoot());
         SerInfoArray ports;
-        CollectSerialPorts(ports, platform);
+        CollectSysfsSerialPorts(ports, m_tree.SysRoot(), m_tree.DevRoot());
         return ports;
     }
 
@@ -86,17 +84,18 @@ TEST_F(LinuxProvider, ListsRealPortsOfEachKindInComOrder)
     m_tree.AddAcmTty("1-4", 0, "ttyACM2");
     m_tree.AddAmbaUart("ttyAMA0", "fe201000", 32);
 
-    EXPECT_EQ(Collect(),
-              SerInfoArray({
-                  {Dev("ttyS0"), "", "Communications Port (COM1)", FALSE, "Communications Port"},
-                  {Dev("ttyUSB0"), "", "FTDI FT232R USB UART (COM33)", TRUE, "FTDI FT232R USB UART"},
-                  {Dev("ttyUSB1"), "", kGbkScaleMaker + " " + kGbkScalePort + " (COM34)", TRUE,
-                   kGbkScaleMaker + " " + kGbkScalePort},
-                  {Dev("ttyACM0"), "", "Raspberry Pi Pico (COM65)", TRUE, "Raspberry Pi Pico"},
-                  {Dev("ttyACM1"), "", "Raspberry Pi Pico (COM66)", TRUE, "Raspberry Pi Pico"},
-                  {Dev("ttyACM2"), "", "USB Serial Device (COM67)", TRUE, "USB Serial Device"},
-                  {Dev("ttyAMA0"), "", "Communications Port (COM97)", FALSE, "Communications Port"},
-              }));
+    EXPECT_EQ(
+        Collect(),
+        SerInfoArray({
+            {Dev("ttyS0"), "", "Communications Port (COM1)", FALSE, "Communications Port"},
+            {Dev("ttyUSB0"), "", "FTDI FT232R USB UART (COM33)", TRUE, "FTDI FT232R USB UART"},
+            {Dev("ttyUSB1"), "", kGbkScaleMaker + " " + kGbkScalePort + " (COM34)", TRUE,
+             kGbkScaleMaker + " " + kGbkScalePort},
+            {Dev("ttyACM0"), "", "Raspberry Pi Pico (COM65)", TRUE, "Raspberry Pi Pico"},
+            {Dev("ttyACM1"), "", "Raspberry Pi Pico (COM66)", TRUE, "Raspberry Pi Pico"},
+            {Dev("ttyACM2"), "", "USB Serial Device (COM67)", TRUE, "USB Serial Device"},
+            {Dev("ttyAMA0"), "", "Communications Port (COM97)", FALSE, "Communications Port"},
+        }));
 }
 
 TEST_F(LinuxProvider, ADeviceNameHoldingAComMarkerDoesNotHideThePortNumber)
@@ -114,18 +113,20 @@ TEST_F(LinuxProvider, ADeviceNameHoldingAComMarkerDoesNotHideThePortNumber)
 
 TEST_F(LinuxProvider, LocationNamesTheUsbPortPath)
 {
+    // A port is on USB when a USB device lies on its sysfs path, whatever
+    // the kind of tty.
     m_tree.AddPnpUart("ttyS0", 4);
     m_tree.AddUsbDevice("1-1.2", "FTDI", "FT232R USB UART");
     m_tree.AddUsbSerialTty("1-1.2", 0, "ttyUSB0", "ftdi_sio");
     m_tree.AddUsbDevice("1-1.3", "Raspberry Pi", "Pico");
     m_tree.AddAcmTty("1-1.3", 2, "ttyACM1");
 
-    const std::vector<SDeviceRecord> devices = ScanSerialDevices(m_tree.SysRoot(), m_tree.DevRoot(), "");
+    const SerInfoArray ports = ScanSerialPorts(m_tree.SysRoot(), m_tree.DevRoot(), "");
 
-    ASSERT_EQ(devices.size(), 3u);
-    EXPECT_EQ(devices[0].m_strLocation, std::nullopt);  // not on USB: unreadable
-    EXPECT_EQ(devices[1].m_strLocation, "USB 1-1.2");
-    EXPECT_EQ(devices[2].m_strLocation, "USB 1-1.3");
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].m_bOnUsb, FALSE);
+    EXPECT_EQ(ports[1].m_bOnUsb, TRUE);
+    EXPECT_EQ(ports[2].m_bOnUsb, TRUE);
 }
 
 TEST_F(LinuxProvider, UartWithoutTypeAttributeAsksItsNode)
@@ -203,10 +204,7 @@ struct LongStringsCase {
     std::string product;
 };
 
-void PrintTo(const LongStringsCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LongStringsCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Repeat(const std::string& text, std::size_t times)
 {
@@ -228,7 +226,8 @@ std::vector<std::size_t> GbkBoundaries(const std::string& text)
     return at;
 }
 
-class LongUsbStrings : public LinuxProvider, public ::testing::WithParamInterface<LongStringsCase> {};
+class LongUsbStrings : public LinuxProvider,
+                       public ::testing::WithParamInterface<LongStringsCase> {};
 
 TEST_P(LongUsbStrings, AreCutToFitAndThePortIsListed)
 {
@@ -243,7 +242,8 @@ TEST_P(LongUsbStrings, AreCutToFitAndThePortIsListed)
 
     EXPECT_EQ(port.m_strDisplayName, description + " (COM33)");
     EXPECT_LE(port.m_strDisplayName.size(), 255u);
-    EXPECT_EQ(full.compare(0, description.size(), description), 0) << "not the start of the strings";
+    EXPECT_EQ(full.compare(0, description.size(), description), 0)
+        << "not the start of the strings";
     const std::vector<std::size_t> boundaries = GbkBoundaries(full);
     const auto cut = std::find(boundaries.begin(), boundaries.end(), description.size());
     ASSERT_NE(cut, boundaries.end()) << "cut inside a character";

@@ -21,9 +21,9 @@ TEST(SystemPorts, ListsTheSimulatorAsVirtualSerialPort)
     SerInfoArray ports;
     CollectSerialPorts(ports);
 
-    const SSerInfo expected{comnames::PortLinkPath(comnames::PortLinkDirectory(),
-                                                   simulator.ComNumber()),
-                            "", "Virtual serial port (" + com + ")", FALSE, "Virtual serial port"};
+    const SSerInfo expected{
+        comnames::PortLinkPath(comnames::PortLinkDirectory(), simulator.ComNumber()), "",
+        "Virtual serial port (" + com + ")", FALSE, "Virtual serial port"};
     EXPECT_NE(std::find(ports.begin(), ports.end(), expected), ports.end())
         << "no record for the simulator's " << com;
 

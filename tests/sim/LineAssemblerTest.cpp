@@ -24,9 +24,11 @@ TEST(SimLineAssembler, CutsAtCrLfOnlyWhateverTheChunks)
     LineAssembler assembler;
     EXPECT_TRUE(assembler.Feed("QZ_US").empty());
     EXPECT_TRUE(assembler.Feed("ID\r").empty());
-    EXPECT_EQ(Lines(assembler.Feed("\nQZ_ETH\r\nQZ_U")), (std::vector<std::string>{"QZ_USID\r\n", "QZ_ETH\r\n"}));
+    EXPECT_EQ(Lines(assembler.Feed("\nQZ_ETH\r\nQZ_U")),
+              (std::vector<std::string>{"QZ_USID\r\n", "QZ_ETH\r\n"}));
     // A lone CR or LF is part of the line, not its end.
-    EXPECT_EQ(Lines(assembler.Feed("CID a\rb\nc\r\n")), (std::vector<std::string>{"QZ_UCID a\rb\nc\r\n"}));
+    EXPECT_EQ(Lines(assembler.Feed("CID a\rb\nc\r\n")),
+              (std::vector<std::string>{"QZ_UCID a\rb\nc\r\n"}));
 }
 
 TEST(SimLineAssembler, ResetForgetsAPartialLine)
@@ -54,7 +56,8 @@ TEST(SimLineAssembler, LongestLineFitsAndCrLfAtTheLimitEndsTheOverlongOne)
 {
     LineAssembler assembler;
     const std::string longest(LineAssembler::kMaxLineBytes - 2, 'a');
-    EXPECT_EQ(Lines(assembler.Feed(longest + "\r\n")), (std::vector<std::string>{longest + "\r\n"}));
+    EXPECT_EQ(Lines(assembler.Feed(longest + "\r\n")),
+              (std::vector<std::string>{longest + "\r\n"}));
 
     // One byte more: the CR is the limit's last byte, its LF comes next.
     const auto pieces = assembler.Feed(longest + "a\r\nQZ_ETH\r\n");

@@ -12,10 +12,7 @@
 
 namespace {
 
-void Fail(const std::string& what)
-{
-    throw std::runtime_error(what + ": " + std::strerror(errno));
-}
+void Fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 }  // namespace
 
@@ -38,10 +35,7 @@ SerialClient::SerialClient(const std::string& path)
         Fail("tcsetattr");
 }
 
-void SerialClient::Close()
-{
-    m_fd.Reset();
-}
+void SerialClient::Close() { m_fd.Reset(); }
 
 void SerialClient::Send(std::string_view bytes)
 {
@@ -65,7 +59,8 @@ bool SerialClient::WaitForHangUp(std::chrono::milliseconds limit)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + limit;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         // Only the hang-up wakes this poll; bytes that arrive do not.
         pollfd p{m_fd.Get(), 0, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
@@ -85,7 +80,8 @@ std::string SerialClient::ReadUntil(std::chrono::milliseconds limit, Done done)
     const auto deadline = Clock::now() + limit;
     std::string received;
     while (!done(received)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             break;
         pollfd p{m_fd.Get(), POLLIN, 0};
@@ -111,7 +107,8 @@ std::string SerialClient::ReadCount(std::size_t count, std::chrono::milliseconds
 
 std::string SerialClient::ReadLine(std::chrono::milliseconds limit)
 {
-    return ReadUntil(limit, [](const std::string& r) { return r.find("\r\n") != std::string::npos; });
+    return ReadUntil(limit,
+                     [](const std::string& r) { return r.find("\r\n") != std::string::npos; });
 }
 
 std::string ExchangeLine(const std::string& path, std::string_view line)

@@ -24,7 +24,8 @@ public:
     // Everything that arrives within the time.
     std::string ReadFor(std::chrono::milliseconds time);
     // Until `count` bytes have arrived or the time is up.
-    std::string ReadCount(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(3));
+    std::string ReadCount(std::size_t count,
+                          std::chrono::milliseconds limit = std::chrono::seconds(3));
     // Until CR LF has arrived or the time is up.
     std::string ReadLine(std::chrono::milliseconds limit = std::chrono::seconds(3));
 
@@ -35,8 +36,7 @@ public:
     void Close();
 
 private:
-    template <typename Done>
-    std::string ReadUntil(std::chrono::milliseconds limit, Done done);
+    template <typename Done> std::string ReadUntil(std::chrono::milliseconds limit, Done done);
 
     UniqueFd m_fd;
 };

@@ -19,7 +19,8 @@ void Collect(int outFd, int errFd, SimCommandResult& result)
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&result.stdoutText, &result.stderrText};
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || ::poll(fds, 2, static_cast<int>(left.count())) <= 0)
             return;
         for (int i = 0; i < 2; ++i) {

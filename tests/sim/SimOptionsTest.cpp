@@ -8,10 +8,7 @@
 
 namespace {
 
-ParsedOptions Parse(const std::vector<std::string_view>& args)
-{
-    return ParseSimOptions(args);
-}
+ParsedOptions Parse(const std::vector<std::string_view>& args) { return ParseSimOptions(args); }
 
 TEST(SimOptions, DefaultsWithoutArguments)
 {
@@ -23,6 +20,7 @@ TEST(SimOptions, DefaultsWithoutArguments)
     EXPECT_TRUE(parsed.options->logPath.empty());
     EXPECT_FALSE(parsed.options->silent);
     EXPECT_FALSE(parsed.options->replyBytes);
+    EXPECT_FALSE(parsed.options->realTime);
 }
 
 TEST(SimOptions, TakesEveryOptionInBothForms)
@@ -36,9 +34,10 @@ TEST(SimOptions, TakesEveryOptionInBothForms)
     EXPECT_EQ(parsed.options->logPath, "/tmp/w.jsonl");
     EXPECT_EQ(parsed.options->replyBytes, 65536u);
 
-    const ParsedOptions silent = Parse({"--silent", "--com=3"});
+    const ParsedOptions silent = Parse({"--silent", "--com=3", "--realtime"});
     ASSERT_TRUE(silent.options) << silent.error;
     EXPECT_TRUE(silent.options->silent);
+    EXPECT_TRUE(silent.options->realTime);
     EXPECT_EQ(silent.options->comNumber, 3u);
 
     const ParsedOptions mac = Parse({"--mac", "02:5a:c1:0A:0B:0C", "--keep-mac"});
@@ -72,10 +71,7 @@ struct BadCase {
     std::string errorPart;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class SimOptionsRefused : public ::testing::TestWithParam<BadCase> {};
 
@@ -98,23 +94,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ComHuge", {"--com", "99999999999999999999"}, "from 1 to 9999"},
         BadCase{"ComMissingValue", {"--com"}, "--com needs a value"},
         BadCase{"DelayNotANumber", {"--delay-ms", "fast"}, "--delay-ms needs a whole number"},
-        BadCase{"ReplyBytesZero", {"--reply-bytes", "0"}, "--reply-bytes needs a whole number from 1"},
+        BadCase{
+            "ReplyBytesZero", {"--reply-bytes", "0"}, "--reply-bytes needs a whole number from 1"},
         BadCase{"LogWithoutFile", {"--log"}, "--log needs a value"},
         BadCase{"LogEmptyFile", {"--log="}, "--log needs a file name"},
         BadCase{"FlagWithValue", {"--silent=yes"}, "--silent takes no value"},
+        BadCase{"RealtimeWithValue", {"--realtime=on"}, "--realtime takes no value"},
         BadCase{"KeepMacWithValue", {"--keep-mac=1"}, "--keep-mac takes no value"},
-        BadCase{"MacNotAnAddress", {"--mac", "02-5A-C1-00-00-01"},
+        BadCase{"MacNotAnAddress",
+                {"--mac", "02-5A-C1-00-00-01"},
                 "--mac needs six hex octets joined by ':', not '02-5A-C1-00-00-01'"},
         BadCase{"MacMissingValue", {"--mac"}, "--mac needs a value"},
-        BadCase{"SilentWithReplyBytes", {"--silent", "--reply-bytes", "10"}, "cannot be used together"},
-        BadCase{"UnknownFault", {"--fault", "unplug"},
+        BadCase{
+            "SilentWithReplyBytes", {"--silent", "--reply-bytes", "10"}, "cannot be used together"},
+        BadCase{"UnknownFault",
+                {"--fault", "unplug"},
                 "--fault needs one of hangup, nul-gbk, 4k, late, unsolicited, not 'unplug'"},
         BadCase{"FaultMissingKind", {"--fault"}, "--fault needs a value"},
-        BadCase{"FaultOnLineZero", {"--fault", "late", "--fault-on", "0"}, "--fault-on needs a whole number from 1"},
+        BadCase{"FaultOnLineZero",
+                {"--fault", "late", "--fault-on", "0"},
+                "--fault-on needs a whole number from 1"},
         BadCase{"FaultOnWithoutFault", {"--fault-on", "2"}, "--fault-on needs --fault"},
-        BadCase{"FaultOnWithUnsolicited", {"--fault", "unsolicited", "--fault-on", "2"},
+        BadCase{"FaultOnWithUnsolicited",
+                {"--fault", "unsolicited", "--fault-on", "2"},
                 "--fault-on does not apply to --fault unsolicited"},
-        BadCase{"DownTimeWithoutHangUp", {"--fault", "4k", "--down-ms", "10"},
+        BadCase{"DownTimeWithoutHangUp",
+                {"--fault", "4k", "--down-ms", "10"},
                 "--down-ms applies to --fault hangup only"}),
     [](const auto& info) { return info.param.name; });
 

@@ -3,7 +3,7 @@
 // cannot be caught, and the lock beside the link then tells everyone the
 // link is dead (tests/faults StalePortLink). A client killed in the middle
 // of an exchange leaves its exclusive flag on the port; the simulator clears
-// it once it sees the client gone.
+// it once it sees the client gone, also when another holder closed with it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,10 +15,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/posix/ComPortNames.h"
+#include "tests/sim/SerialClient.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
@@ -97,30 +99,89 @@ bool NobodyCanOpen(const std::string& pts)
     }
 }
 
-TEST(SimClient, AKilledClientsExclusiveFlagIsClearedOnceItIsGone)
-{
-    ScopedRuntimeDir runtime;
-    SimulatorProcess sim;
-    const std::string pts = sim.PtyPath();
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    ASSERT_EQ(::chown(pts.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+// The tool in the middle of an exchange, as another user sees it: a client
+// that has opened the port, set it exclusive and sent a line, and waits.
+class SimClient : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        ASSERT_EQ(::chown(m_pts.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
 
-    HolderProcess client([&] {
-        const int fd = ::open(pts.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0 || ::ioctl(fd, TIOCEXCL) != 0)
-            return errno;
-        return ::write(fd, "QZ_USID\r\n", 9) == 9 ? 0 : errno;
-    });
-    ASSERT_TRUE(Exclusive(pts));
-    EXPECT_FALSE(NobodyCanOpen(pts));  // the flag keeps every other user out
+    std::function<int()> ExclusiveClient() const
+    {
+        return [pts = m_pts] {
+            const int fd = ::open(pts.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (fd < 0 || ::ioctl(fd, TIOCEXCL) != 0)
+                return errno;
+            return ::write(fd, "QZ_USID\r\n", 9) == 9 ? 0 : errno;
+        };
+    }
+
+    // Until the simulator has logged `count` lines, at most 3 s.
+    bool LinesReceived(std::size_t count) const
+    {
+        return WaitUntil([&] { return m_sim.WireLines().size() >= count; });
+    }
+
+    // Until the exclusive flag is gone, at most 3 s.
+    bool FlagCleared() const
+    {
+        return WaitUntil([&] { return !Exclusive(m_pts); });
+    }
+
+    ScopedRuntimeDir m_runtime;
+    SimulatorProcess m_sim;
+    const std::string m_pts = m_sim.PtyPath();
+
+private:
+    template <typename Condition> static bool WaitUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+};
+
+TEST_F(SimClient, AKilledClientsExclusiveFlagIsClearedOnceItIsGone)
+{
+    HolderProcess client(ExclusiveClient());
+    ASSERT_TRUE(Exclusive(m_pts));
+    EXPECT_FALSE(NobodyCanOpen(m_pts));  // the flag keeps every other user out
 
     client.Kill();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (Exclusive(pts) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(Exclusive(pts));
-    EXPECT_TRUE(NobodyCanOpen(pts));
+    EXPECT_TRUE(FlagCleared());
+    EXPECT_TRUE(NobodyCanOpen(m_pts));
+}
+
+// The kernel hands two closes the simulator has not read yet over as one
+// event. Two holders that close while the simulator is held up (stopped
+// here) must still leave the port free, not counted as held for good.
+TEST_F(SimClient, TwoClosesReadAsOneStillLeaveThePortFree)
+{
+    // Each open is taken in before the next, so both are counted.
+    HolderProcess client(ExclusiveClient());
+    ASSERT_TRUE(LinesReceived(1));
+    SerialClient second(m_pts);  // root gets past the flag
+    second.Send("QZ_UCID\r\n");
+    ASSERT_TRUE(LinesReceived(2));
+
+    ASSERT_EQ(::kill(m_sim.Pid(), SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(m_sim.Pid(), &status, WUNTRACED), m_sim.Pid());
+    ASSERT_TRUE(WIFSTOPPED(status));
+    second.Close();
+    client.Kill();
+    ASSERT_EQ(::kill(m_sim.Pid(), SIGCONT), 0);
+
+    EXPECT_TRUE(FlagCleared());
+    EXPECT_TRUE(NobodyCanOpen(m_pts));
 }
 
 }  // namespace

@@ -39,6 +39,24 @@ bool WaitForLink(const std::string& link, milliseconds limit)
     return true;
 }
 
+// Until a write fails or the time is up. The far end's close shows as a
+// hang-up a moment before the kernel has cut this end off (another CPU, or
+// the simulator kept from one, may still be at it); then writes fail.
+bool SendFailsWithin(SerialClient& client, milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        try {
+            client.Send("QZ_UCID\r\n");
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+}
+
 class SimFault : public ::testing::Test {
 protected:
     ScopedRuntimeDir m_runtime;
@@ -54,7 +72,7 @@ TEST_F(SimFault, HangUpFailsTheClientsPortAndTheTerminalComesBackOnANewOne)
         ASSERT_TRUE(client.WaitForHangUp(milliseconds(2000)));
         // The link went first, so nobody opens the dead device any more.
         EXPECT_FALSE(LinkExists(link));
-        EXPECT_THROW(client.Send("QZ_UCID\r\n"), std::runtime_error);
+        EXPECT_TRUE(SendFailsWithin(client, milliseconds(2000)));
         EXPECT_EQ(client.ReadFor(milliseconds(50)), "");
     }
     EXPECT_THROW(SerialClient{link}, std::runtime_error);
@@ -112,9 +130,12 @@ TEST_F(SimFault, LateAnswerComesOnlyAfter300Ms)
 {
     SimulatorProcess sim({"--fault", "late", "--fault-on", "1"});
     SerialClient client(sim.PtyPath());
+    const auto sent = std::chrono::steady_clock::now();
     client.Send("QZ_USID\r\n");
-    EXPECT_EQ(client.ReadFor(milliseconds(250)), "");
+    // Timed where it is read: however late this process gets to read on a
+    // busy machine, the answer can never be there sooner.
     EXPECT_EQ(client.ReadLine(milliseconds(1000)), "QZ_USID A US000001\r\n");
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, milliseconds(300));
 }
 
 TEST_F(SimFault, HelpDescribesEveryFault)

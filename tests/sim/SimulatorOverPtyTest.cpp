@@ -14,9 +14,9 @@
 
 #include "platform/posix/ComPortNames.h"
 #include "platform/posix/LinkDirectory.h"
-#include "tests/support/LiveLink.h"
 #include "tests/sim/SerialClient.h"
 #include "tests/sim/SimCommand.h"
+#include "tests/support/LiveLink.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -154,17 +154,34 @@ TEST_F(SimOverPty, ReplyBytesAnswersExactlyThatMany)
     EXPECT_EQ(client.ReadFor(milliseconds(100)), "");
 }
 
+// What 9600 8N1 (ten bits a byte) can have carried since `since`.
+std::size_t BytesTheLineCarriedSince(std::chrono::steady_clock::time_point since)
+{
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - since);
+    return static_cast<std::size_t>(elapsed.count() * 960 / 1'000'000);
+}
+
 TEST_F(SimOverPty, WireTimingDeliversOnlyWhatTheLineCarriedSoFar)
 {
     SimulatorProcess sim({"--wire-timing", "--reply-bytes", "300"});
     SerialClient client(sim.PtyPath());
+    const auto sent = std::chrono::steady_clock::now();
     client.Send("QZ_DEVTYPE\r\n");
-    // 300 bytes take over 300 ms at 9600 8N1; after 150 ms only part is there.
-    const std::string early = client.ReadFor(milliseconds(150));
-    EXPECT_GT(early.size(), 0u);
-    EXPECT_LT(early.size(), 200u);
-    const std::string rest = client.ReadCount(300 - early.size(), milliseconds(2000));
-    EXPECT_EQ(early.size() + rest.size(), 300u);
+    // 300 bytes take over 300 ms; part of them is there after 150 ms. Each
+    // time this process gets to read, however late that is on a busy
+    // machine, it holds no more than the line can have carried by then.
+    std::string reply = client.ReadFor(kDeviceLinkPause);
+    EXPECT_GT(reply.size(), 0u);
+    EXPECT_LE(reply.size(), BytesTheLineCarriedSince(sent));
+    while (reply.size() < 300 && !HasFailure()) {
+        const std::string more = client.ReadCount(1, milliseconds(2000));
+        if (more.empty())
+            break;
+        reply += more;
+        EXPECT_LE(reply.size(), BytesTheLineCarriedSince(sent));
+    }
+    EXPECT_EQ(reply.size(), 300u);
 }
 
 TEST_F(SimOverPty, TwoSimulatorsStartedTogetherTakeTheLowestFreeNumbers)
@@ -249,10 +266,7 @@ struct BadArgs {
     std::vector<std::string> args;
 };
 
-void PrintTo(const BadArgs& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
 
 class SimCommandLine : public ::testing::TestWithParam<BadArgs> {
 protected:

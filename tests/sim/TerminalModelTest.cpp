@@ -19,10 +19,7 @@ struct ModelCase {
     std::vector<Exchange> script;
 };
 
-void PrintTo(const ModelCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 
 class SimTerminalModel : public ::testing::TestWithParam<ModelCase> {};
 
@@ -47,7 +44,9 @@ const ModelCase kCases[] = {
      {{"QZ_DEVTYPE ", "QZ_DEVTYPE E"}, {"QZ_DEVTYPE", "QZ_DEVTYPE A vEdge"}}},
     {"UsidSetThenQuery", {{"QZ_USID A12", "QZ_USID A"}, {"QZ_USID", "QZ_USID A A12"}}},
     {"UcidSetThenQueryLeavesUsid",
-     {{"QZ_UCID C-77", "QZ_UCID A"}, {"QZ_UCID", "QZ_UCID A C-77"}, {"QZ_USID", "QZ_USID A US000001"}}},
+     {{"QZ_UCID C-77", "QZ_UCID A"},
+      {"QZ_UCID", "QZ_UCID A C-77"},
+      {"QZ_USID", "QZ_USID A US000001"}}},
 
     {"AccessCodeAccepted", {{"XP0000 0958", "XP0000 A"}}},
     {"WrongAccessCodeRefused", {{"XP0000 0959", "XP0000 E"}, {"XP3301", "XP3301 E"}}},
@@ -60,7 +59,9 @@ const ModelCase kCases[] = {
       {"XP0000 0958", "XP0000 A"},
       {"XP3301", "XP3301 A \"02:5a:c1:01:02:03\""}}},
     {"MacSetWithoutAccessChangesNothing",
-     {{"XP3301 \"02:5A:C1:01:02:03\"", "XP3301 E"}, {"XP0000 0958", "XP0000 A"}, {"XP3301", kFactoryMac}}},
+     {{"XP3301 \"02:5A:C1:01:02:03\"", "XP3301 E"},
+      {"XP0000 0958", "XP0000 A"},
+      {"XP3301", kFactoryMac}}},
     {"AccessOpensOnlyTheNextLine",
      {{"XP0000 0958", "XP0000 A"}, {"QZ_DEVTYPE", "QZ_DEVTYPE A vEdge"}, {"XP3301", "XP3301 E"}}},
     {"AccessIsUsedUpByOneLine",
@@ -68,32 +69,43 @@ const ModelCase kCases[] = {
     {"UnknownLineEndsAccess",
      {{"XP0000 0958", "XP0000 A"}, {"hello", "ERR"}, {"XP0701", "XP0701 E"}}},
     {"MacWithoutQuotesRefused",
-     {{"XP0000 0958", "XP0000 A"}, {"XP3301 02:5A:C1:01:02:03", "XP3301 E"},
-      {"XP0000 0958", "XP0000 A"}, {"XP3301", kFactoryMac}}},
+     {{"XP0000 0958", "XP0000 A"},
+      {"XP3301 02:5A:C1:01:02:03", "XP3301 E"},
+      {"XP0000 0958", "XP0000 A"},
+      {"XP3301", kFactoryMac}}},
     {"MalformedMacRefused",
-     {{"XP0000 0958", "XP0000 A"}, {"XP3301 \"02:5A:C1:01:02\"", "XP3301 E"},
-      {"XP0000 0958", "XP0000 A"}, {"XP3301 \"\"", "XP3301 E"},
-      {"XP0000 0958", "XP0000 A"}, {"XP3301 \"", "XP3301 E"}}},
+     {{"XP0000 0958", "XP0000 A"},
+      {"XP3301 \"02:5A:C1:01:02\"", "XP3301 E"},
+      {"XP0000 0958", "XP0000 A"},
+      {"XP3301 \"\"", "XP3301 E"},
+      {"XP0000 0958", "XP0000 A"},
+      {"XP3301 \"", "XP3301 E"}}},
 
     {"NetworkSettingsFactoryValues", {{"QZ_ETH", kFactoryEth}}},
     {"SetIpThenNetworkSettings",
      {{"QZ_SETIP 192.168.1.20", "QZ_SETIP A"},
       {"QZ_ETH", "QZ_ETH A 192.168.1.20 255.255.255.0 192.168.1.1"}}},
     {"SetIpMalformedRefused",
-     {{"QZ_SETIP 192.168.1.256", "QZ_SETIP E"}, {"QZ_SETIP 192.168.1", "QZ_SETIP E"},
+     {{"QZ_SETIP 192.168.1.256", "QZ_SETIP E"},
+      {"QZ_SETIP 192.168.1", "QZ_SETIP E"},
       {"QZ_ETH", kFactoryEth}}},
     {"SetIpBareRefused", {{"QZ_SETIP", "QZ_SETIP E"}, {"QZ_SETIP ", "QZ_SETIP E"}}},
     {"NetworkQueryWithValueRefused", {{"QZ_ETH 1", "QZ_ETH E"}}},
 
     {"AdEepromPlainCommand", {{"QZ_EEP", "QZ_EEP A"}}},
     {"AdEepromClearRestoresFactory",
-     {{"QZ_DEVTYPE X1", "QZ_DEVTYPE A"}, {"QZ_SETIP 10.0.0.5", "QZ_SETIP A"},
-      {"QZ_EEP 43", "QZ_EEP A"}, {"QZ_DEVTYPE", "QZ_DEVTYPE A vEdge"}, {"QZ_ETH", kFactoryEth}}},
+     {{"QZ_DEVTYPE X1", "QZ_DEVTYPE A"},
+      {"QZ_SETIP 10.0.0.5", "QZ_SETIP A"},
+      {"QZ_EEP 43", "QZ_EEP A"},
+      {"QZ_DEVTYPE", "QZ_DEVTYPE A vEdge"},
+      {"QZ_ETH", kFactoryEth}}},
     {"AdEepromOtherArgumentRefused",
      {{"QZ_USID Z", "QZ_USID A"}, {"QZ_EEP 44", "QZ_EEP E"}, {"QZ_USID", "QZ_USID A Z"}}},
     {"PrinterUpgrade", {{"QZ_UPPRT", "QZ_UPPRT A"}, {"QZ_UPPRT", "QZ_UPPRT A"}}},
     {"MainEepromClearAfterAccessRestoresFactory",
-     {{"QZ_UCID Q", "QZ_UCID A"}, {"XP0000 0958", "XP0000 A"}, {"XP0701", "XP0701 A"},
+     {{"QZ_UCID Q", "QZ_UCID A"},
+      {"XP0000 0958", "XP0000 A"},
+      {"XP0701", "XP0701 A"},
       {"QZ_UCID", "QZ_UCID A UC000001"}}},
     {"MainEepromClearWithoutAccessRefused",
      {{"QZ_UCID Q", "QZ_UCID A"}, {"XP0701", "XP0701 E"}, {"QZ_UCID", "QZ_UCID A Q"}}},

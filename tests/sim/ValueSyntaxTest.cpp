@@ -12,10 +12,7 @@ struct SyntaxCase {
     bool valid;
 };
 
-void PrintTo(const SyntaxCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << c.name; }
 
 class SimMacSyntax : public ::testing::TestWithParam<SyntaxCase> {};
 class SimIpSyntax : public ::testing::TestWithParam<SyntaxCase> {};
@@ -37,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimMacSyntax,
                                            SyntaxCase{"LowerCase", "ff:ee:0a:00:9b:c7", true},
                                            SyntaxCase{"FiveOctets", "02:5A:C1:01:02", false},
                                            SyntaxCase{"SevenOctets", "02:5A:C1:01:02:03:04", false},
-                                           SyntaxCase{"SingleDigitOctet", "2:5A:C1:01:02:03", false},
+                                           SyntaxCase{"SingleDigitOctet", "2:5A:C1:01:02:03",
+                                                      false},
                                            SyntaxCase{"DashSeparators", "02-5A-C1-01-02-03", false},
                                            SyntaxCase{"NotHex", "02:5G:C1:01:02:03", false},
                                            SyntaxCase{"TrailingBlank", "02:5A:C1:01:02:03 ", false},

@@ -15,7 +15,8 @@ TEST(SimWireLogFormat, HexIsExactAndTextIsEscaped)
 TEST(SimWireLogFormat, OverlongPieceWithoutCrLfKeepsAllItsBytes)
 {
     const auto t = std::chrono::steady_clock::time_point(std::chrono::seconds(3));
-    EXPECT_EQ(FormatWireLogEntry(t, "ab\r"), "{\"t\":3.000000,\"hex\":\"61620d\",\"line\":\"ab\\u000d\"}\n");
+    EXPECT_EQ(FormatWireLogEntry(t, "ab\r"),
+              "{\"t\":3.000000,\"hex\":\"61620d\",\"line\":\"ab\\u000d\"}\n");
 }
 
 }  // namespace

@@ -18,10 +18,7 @@ struct SCommandTableRow {
     const char* replyStart;
 };
 
-inline void PrintTo(const SCommandTableRow& row, std::ostream* os)
-{
-    *os << row.name;
-}
+inline void PrintTo(const SCommandTableRow& row, std::ostream* os) { *os << row.name; }
 
 inline const std::vector<SCommandTableRow>& CommandTableRows()
 {
@@ -29,7 +26,11 @@ inline const std::vector<SCommandTableRow>& CommandTableRows()
         {"ProductTypeRead", ProductType, true, {"QZ_DEVTYPE"}, "QZ_DEVTYPE A "},
         {"ProductTypeWrite", ProductType, false, {"QZ_DEVTYPE Marlin 3200"}, "QZ_DEVTYPE A"},
         {"MacRead", MacAddress, true, {"XP0000 0958", "XP3301"}, "XP3301 A \"02:5A:C1:"},
-        {"MacWrite", MacAddress, false, {"XP0000 0958", "XP3301 \"02:5A:C1:01:02:03\""}, "XP3301 A"},
+        {"MacWrite",
+         MacAddress,
+         false,
+         {"XP0000 0958", "XP3301 \"02:5A:C1:01:02:03\""},
+         "XP3301 A"},
         {"IpRead", IpAddress, true, {"QZ_ETH"}, "QZ_ETH A "},
         {"IpWrite", IpAddress, false, {"QZ_SETIP 192.168.1.20"}, "QZ_SETIP A"},
         {"UsidRead", Usid, true, {"QZ_USID"}, "QZ_USID A"},
@@ -39,7 +40,11 @@ inline const std::vector<SCommandTableRow>& CommandTableRows()
         {"ClearAdEepromRead", ClearAdEeprom, true, {"QZ_EEP"}, "QZ_EEP A"},
         {"ClearAdEepromWrite", ClearAdEeprom, false, {"QZ_EEP 43"}, "QZ_EEP A"},
         {"UpgradePrinterRead", UpgradePrinterDriver, true, {"QZ_UPPRT", "QZ_UPPRT"}, "QZ_UPPRT A"},
-        {"UpgradePrinterWrite", UpgradePrinterDriver, false, {"QZ_UPPRT", "QZ_UPPRT"}, "QZ_UPPRT A"},
+        {"UpgradePrinterWrite",
+         UpgradePrinterDriver,
+         false,
+         {"QZ_UPPRT", "QZ_UPPRT"},
+         "QZ_UPPRT A"},
         {"ClearMainEepromRead", ClearMainEeprom, true, {"XP0000 0958", "XP0701"}, "XP0701 A"},
         {"ClearMainEepromWrite", ClearMainEeprom, false, {"XP0000 0958", "XP0701"}, "XP0701 A"},
     };

@@ -17,7 +17,7 @@ PtyPair::PtyPair()
     if (::ptsname_r(m_master.Get(), name, sizeof name) != 0)
         throw std::runtime_error("ptsname_r failed");
     m_slavePath = name;
-    termios tio {};
+    termios tio{};
     ::tcgetattr(m_master.Get(), &tio);
     ::cfmakeraw(&tio);
     ::tcsetattr(m_master.Get(), TCSANOW, &tio);
@@ -50,7 +50,4 @@ std::string PtyPair::ReadFromPort(std::size_t count, int timeoutMs)
     return got;
 }
 
-void PtyPair::HangUp()
-{
-    m_master.Reset();
-}
+void PtyPair::HangUp() { m_master.Reset(); }

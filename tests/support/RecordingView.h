@@ -25,9 +25,8 @@ public:
     void InsertString(int nId, int nIndex, const std::string& text) override
     {
         std::vector<std::string>& lines = m_lists[nId];
-        const auto at = static_cast<std::size_t>(nIndex) < lines.size()
-                            ? lines.begin() + nIndex
-                            : lines.end();
+        const auto at =
+            static_cast<std::size_t>(nIndex) < lines.size() ? lines.begin() + nIndex : lines.end();
         lines.insert(at, text);
     }
 

@@ -1,5 +1,6 @@
 #include "tests/support/SimulatorProcess.h"
 
+#include "platform/posix/UniqueFd.h"
 #include "sim/ReadyLine.h"
 #include "tests/support/WireLogLines.h"
 
@@ -14,14 +15,22 @@
 #include <optional>
 #include <stdexcept>
 
-SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
+SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs,
+                                   const std::function<int()>& setup)
     : m_logPath(m_logDir.Path() + "/wire.jsonl")
 {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2 failed");
+    UniqueFd readEnd(ends[0]);
+    UniqueFd writeEnd(ends[1]);
 
-    std::vector<std::string> args{VADIRE_SIM_PATH, "--log", m_logPath};
+    // Real-time scheduling: a terminal answers from a processor of its own,
+    // and the device link reads once, 150 ms after each line. Left to the
+    // machine's ordinary scheduling, a simulator that shares two busy cores
+    // with builds and other tests can be kept from a CPU for a good part of
+    // that.
+    std::vector<std::string> args{VADIRE_SIM_PATH, "--realtime", "--log", m_logPath};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -32,11 +41,13 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
     if (m_pid < 0)
         throw std::runtime_error("fork failed");
     if (m_pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(writeEnd.Get(), STDOUT_FILENO);
+        if (setup && setup() != 0)
+            ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    ::close(out[1]);
+    writeEnd.Reset();
 
     // Read the ready line, at most a few seconds.
     std::string line;
@@ -44,16 +55,16 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
     while (line.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd p{out[0], POLLIN, 0};
+        pollfd p{readEnd.Get(), POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
             break;
         char buf[256];
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        const ssize_t n = ::read(readEnd.Get(), buf, sizeof buf);
         if (n <= 0)
             break;
         line.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(out[0]);
+    readEnd.Reset();
 
     const std::optional<SReadyLine> ready = ParseReadyLine(line);
     if (!ready) {
@@ -64,10 +75,7 @@ SimulatorProcess::SimulatorProcess(std::vector<std::string> extraArgs)
     m_ptyPath = ready->ptyPath;
 }
 
-SimulatorProcess::~SimulatorProcess()
-{
-    Stop();
-}
+SimulatorProcess::~SimulatorProcess() { Stop(); }
 
 int SimulatorProcess::Kill(int signal)
 {

@@ -1,12 +1,16 @@
 // Runs vadire-terminal-sim as a child process for a test: starts it with a
-// log file, waits for its ready line ("vadire-terminal-sim: COM<n> on <pty>"),
-// and stops it with SIGTERM when the object goes, unless a test ended it. The port-link directory is
-// the one of the current XDG_RUNTIME_DIR (see ScopedRuntimeDir).
+// log file and real-time scheduling (--realtime), waits for its ready line
+// ("vadire-terminal-sim: COM<n> on <pty>"), and stops it with SIGTERM when
+// the object goes, unless a test ended it. The port-link directory is the
+// one of the current XDG_RUNTIME_DIR (see ScopedRuntimeDir). A setup can
+// shape the child before the simulator starts (its limits, its privileges,
+// where its stderr goes); it returns 0 or an errno value.
 #pragma once
 
 #include <signal.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +18,8 @@
 
 class SimulatorProcess {
 public:
-    explicit SimulatorProcess(std::vector<std::string> extraArgs = {});
+    explicit SimulatorProcess(std::vector<std::string> extraArgs = {},
+                              const std::function<int()>& setup = {});
     ~SimulatorProcess();
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;

@@ -5,9 +5,9 @@
 #include <QAbstractItemView>
 #include <QtTest>
 
-#include "tests/ui/DialogTestKit.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ private:
 
 void ComboEditTest::init()
 {
-    m_sim = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--com", std::to_string(kTypedCom)});
+    m_sim = std::make_unique<SimulatorProcess>(
+        std::vector<std::string>{"--com", std::to_string(kTypedCom)});
 }
 
 void ComboEditTest::cleanup()
@@ -59,8 +60,8 @@ void ComboEditTest::cleanup()
 
 bool ComboEditTest::ShowDialog()
 {
-    m_dlg = std::make_unique<CTessorDeployToolDlg>(
-        CTessorDeployToolDlg::Seams{.portSource = ListsCom456(), .messageBox = MessageBoxScript().Seam(), .aboutBox = {}});
+    m_dlg = std::make_unique<CTessorDeployToolDlg>(CTessorDeployToolDlg::Seams{
+        .portSource = ListsCom456(), .messageBox = MessageBoxScript().Seam(), .aboutBox = {}});
     m_dlg->show();
     m_dlg->activateWindow();
     return QTest::qWaitForWindowActive(m_dlg.get());
@@ -68,6 +69,7 @@ bool ComboEditTest::ShowDialog()
 
 void ComboEditTest::sendsWhatWasTyped_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("press");
@@ -81,6 +83,7 @@ void ComboEditTest::sendsWhatWasTyped_data()
     QTest::newRow("listed model in other case, Enter") << "45" << "vedge" << enter << "QZ_DEVTYPE vedge\\r\\n";
     QTest::newRow("listed model in other case, click") << "45" << "MARLIN 3200" << click
                                                        << "QZ_DEVTYPE MARLIN 3200\\r\\n";
+    // clang-format on
 }
 
 void ComboEditTest::sendsWhatWasTyped()
@@ -127,7 +130,8 @@ void ComboEditTest::sendsTheEntryPickedFromTheDropDown()
     QTest::keyClick(modelCombo->lineEdit(), Qt::Key_F4);
     QAbstractItemView* popup = modelCombo->view();
     QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
-    for (int i = 0; i < modelCombo->count() && popup->currentIndex().data().toString() != "Marlin 3200"; ++i)
+    for (int i = 0;
+         i < modelCombo->count() && popup->currentIndex().data().toString() != "Marlin 3200"; ++i)
         QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
     QVERIFY(!popup->window()->isVisible());

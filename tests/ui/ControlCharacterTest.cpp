@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "device/DeviceLink.h"
-#include "tests/ui/DialogTestKit.h"
-#include "ui/qt/GbkCodePage.h"
 #include "tests/support/RecordingView.h"
-#include "ui/RunOperation.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RunOperation.h"
+#include "ui/qt/GbkCodePage.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ struct SField {
     const char* rowName;
     int nControlId;
     DeviceOperation op;
-    const char* pszName;   // as the refusal names it
+    const char* pszName;  // as the refusal names it
     void (CDeviceLink::*setter)(std::string);
-    const char* pszOld;    // the value of the press before
-    const char* pszLine;   // the line that carries the value, %1 for it
+    const char* pszOld;   // the value of the press before
+    const char* pszLine;  // the line that carries the value, %1 for it
 };
 
 // The port rows run a product-type Write.
@@ -69,7 +69,8 @@ QStringList NewLines(const SimulatorProcess& sim, std::size_t nBefore)
 QStringList Utf8Lines(const std::vector<std::string>& lines)
 {
     QStringList texts;
-    for (const std::string& line : lines) texts << QString::fromStdString(line);
+    for (const std::string& line : lines)
+        texts << QString::fromStdString(line);
     return texts;
 }
 
@@ -94,6 +95,7 @@ void ControlCharacterTest::cleanupTestCase() { m_sim.reset(); }
 
 void ControlCharacterTest::refusesControlCharactersInEveryField_data()
 {
+    // clang-format off
     QTest::addColumn<int>("field");  // index into kFields
     QTest::addColumn<QByteArray>("inserted");
     QTest::addColumn<QString>("refusal");  // null: accepted and sent
@@ -106,6 +108,7 @@ void ControlCharacterTest::refusesControlCharactersInEveryField_data()
                                  : QString());
         }
     }
+    // clang-format on
 }
 
 void ControlCharacterTest::refusesControlCharactersInEveryField()
@@ -133,8 +136,10 @@ void ControlCharacterTest::refusesControlCharactersInEveryField()
     const bool bPortRow = f.nControlId == IDC_COMBO_PORT;
     const bool bRefused = !refusal.isNull();
     view.SetWindowText(IDC_COMBO_PORT, bPortRow ? port + ch : bRefused ? "4321" : port);
-    if (!bPortRow) view.SetWindowText(f.nControlId, "A" + ch + "QZ_EEP 43");
-    else view.SetWindowText(IDC_COMBO_PRODUCT_TYPE, f.pszOld);
+    if (!bPortRow)
+        view.SetWindowText(f.nControlId, "A" + ch + "QZ_EEP 43");
+    else
+        view.SetWindowText(IDC_COMBO_PRODUCT_TYPE, f.pszOld);
     const std::size_t nBefore = m_sim->WireLines().size();
 
     dlglogic::RunOperation(view, codePage, link, f.op, FALSE);
@@ -144,8 +149,10 @@ void ControlCharacterTest::refusesControlCharactersInEveryField()
         const std::string value = bPortRow ? std::string(f.pszOld) : "A" + ch + "QZ_EEP 43";
         QCOMPARE(Utf8Lines(view.Boxes()), QStringList());
         QCOMPARE(Utf8Lines(view.ResultLines()).value(0), QStringLiteral("通讯结果："));
-        QCOMPARE(NewLines(*m_sim, nBefore).value(f.op == MacAddress ? 1 : 0),
-                 Printable(QString::fromLatin1(f.pszLine).arg(QString::fromStdString(value)).toStdString()));
+        QCOMPARE(
+            NewLines(*m_sim, nBefore).value(f.op == MacAddress ? 1 : 0),
+            Printable(
+                QString::fromLatin1(f.pszLine).arg(QString::fromStdString(value)).toStdString()));
         return;
     }
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/qt/IpAddressCtrl.h"
-#include "ui/qt/MessageBox.h"
 #include "ui/RadioGroup.h"
 #include "ui/Resource.h"
+#include "ui/qt/IpAddressCtrl.h"
+#include "ui/qt/MessageBox.h"
 #include "ui/qt/TessorDeployToolDlg.h"
 
 struct SShownBox {
@@ -32,8 +32,10 @@ public:
     {
         return [state = m_state](QWidget*, const std::string& text, UINT type) {
             state->shown.push_back({QString::fromStdString(text), type});
-            if ((type & MB_TYPEMASK) != MB_YESNO) return IDOK;
-            if (state->answers.empty()) return IDNO;
+            if ((type & MB_TYPEMASK) != MB_YESNO)
+                return IDOK;
+            if (state->answers.empty())
+                return IDNO;
             const int answer = state->answers.front();
             state->answers.pop_front();
             return answer;
@@ -44,7 +46,8 @@ public:
     QStringList Texts() const
     {
         QStringList texts;
-        for (const SShownBox& box : m_state->shown) texts << box.text;
+        for (const SShownBox& box : m_state->shown)
+            texts << box.text;
         return texts;
     }
 
@@ -63,10 +66,14 @@ inline QString Printable(const std::string& bytes)
     QString text;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\r') text += QStringLiteral("\\r");
-        else if (byte == '\n') text += QStringLiteral("\\n");
-        else if (byte < 0x20 || byte >= 0x7F) text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-        else text += QLatin1Char(static_cast<char>(byte));
+        if (byte == '\r')
+            text += QStringLiteral("\\r");
+        else if (byte == '\n')
+            text += QStringLiteral("\\n");
+        else if (byte < 0x20 || byte >= 0x7F)
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+        else
+            text += QLatin1Char(static_cast<char>(byte));
     }
     return text;
 }
@@ -74,7 +81,8 @@ inline QString Printable(const std::string& bytes)
 inline QStringList Printable(const std::vector<std::string>& lines)
 {
     QStringList printable;
-    for (const std::string& line : lines) printable << Printable(line);
+    for (const std::string& line : lines)
+        printable << Printable(line);
     return printable;
 }
 
@@ -82,7 +90,8 @@ inline QStringList ListLines(const CTessorDeployToolDlg& dlg)
 {
     QStringList lines;
     const auto* list = qobject_cast<QListWidget*>(dlg.Control(IDC_LIST_RESULT));
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
     return lines;
 }
 
@@ -90,7 +99,8 @@ inline QStringList ComboEntries(const CTessorDeployToolDlg& dlg, int nId)
 {
     QStringList entries;
     const auto* combo = qobject_cast<QComboBox*>(dlg.Control(nId));
-    for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
     return entries;
 }
 
@@ -122,7 +132,8 @@ inline CIpAddressCtrl* IpControl(const CTessorDeployToolDlg& dlg)
 inline void FillIpFields(CIpAddressCtrl& ip, const QString& dotted)
 {
     const QStringList parts = dotted.split(QLatin1Char('.'));
-    for (int i = 0; i < 4; ++i) ip.Field(i)->setText(i < parts.size() ? parts[i] : QString());
+    for (int i = 0; i < 4; ++i)
+        ip.Field(i)->setText(i < parts.size() ? parts[i] : QString());
 }
 
 // The control a focused widget belongs to (a combo's edit field, a field of
@@ -130,7 +141,8 @@ inline void FillIpFields(CIpAddressCtrl& ip, const QString& dotted)
 inline QString FocusedControlName(const QWidget* focused)
 {
     for (const QWidget* w = focused; w != nullptr; w = w->parentWidget()) {
-        if (w->property("controlId").isValid()) return w->objectName();
+        if (w->property("controlId").isValid())
+            return w->objectName();
     }
     return QStringLiteral("<none>");
 }

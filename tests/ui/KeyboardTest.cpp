@@ -3,10 +3,10 @@
 // "读取", Escape ending the dialog, and the keys of the IP-address control.
 #include <QtTest>
 
-#include "tests/ui/DialogTestKit.h"
-#include "ui/RadioGroup.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RadioGroup.h"
 
 class KeyboardTest : public QObject {
     Q_OBJECT
@@ -31,7 +31,8 @@ QWidget* ShowActive(CTessorDeployToolDlg& dlg)
 {
     dlg.show();
     dlg.activateWindow();
-    if (!QTest::qWaitForWindowActive(&dlg)) return nullptr;
+    if (!QTest::qWaitForWindowActive(&dlg))
+        return nullptr;
     return &dlg;
 }
 
@@ -39,20 +40,22 @@ QWidget* ShowActive(CTessorDeployToolDlg& dlg)
 
 void KeyboardTest::tabsThroughEnabledControlsInTemplateOrder()
 {
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     QStringList visited{FocusedControlName(QApplication::focusWidget())};
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << FocusedControlName(QApplication::focusWidget());
     }
-    QCOMPARE(visited, QStringList({"IDC_COMBO_PORT", "IDC_READ", "IDOK", "IDC_COMBO_PRODUCT_TYPE",
-                                   "IDC_EDIT_MAC", "IDC_IPADDRESS", "IDC_LIST_RESULT",
-                                   "IDC_COMBO_PORT"}));
+    QCOMPARE(visited,
+             QStringList({"IDC_COMBO_PORT", "IDC_READ", "IDOK", "IDC_COMBO_PRODUCT_TYPE",
+                          "IDC_EDIT_MAC", "IDC_IPADDRESS", "IDC_LIST_RESULT", "IDC_COMBO_PORT"}));
 }
 
 void KeyboardTest::neverTabsOntoARadioButton_data()
 {
+    // clang-format off
     QTest::addColumn<QList<int>>("clicks");  // radio buttons clicked first, in order
     QTest::newRow("before any click") << QList<int>{};
     QTest::newRow("after 产品类型") << QList<int>{IDC_RADIO_PRODUCT_TYPE};
@@ -62,6 +65,7 @@ void KeyboardTest::neverTabsOntoARadioButton_data()
     QTest::newRow("after 清除主板EEPROM") << QList<int>{IDC_RADIO_CLEAR_MAIN_EEPROM};
     QTest::newRow("after MAC地址, then IP地址")
         << QList<int>{IDC_RADIO_MAC, IDC_RADIO_IP, IDC_RADIO_PRODUCT_TYPE};
+    // clang-format on
 }
 
 void KeyboardTest::neverTabsOntoARadioButton()
@@ -70,7 +74,8 @@ void KeyboardTest::neverTabsOntoARadioButton()
     const QStringList stops{"IDC_COMBO_PORT",         "IDC_READ",     "IDOK",
                             "IDC_COMBO_PRODUCT_TYPE", "IDC_EDIT_MAC", "IDC_IPADDRESS",
                             "IDC_LIST_RESULT"};
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     for (const int nRadioId : clicks) {
         QTest::mouseClick(dlg.Control(nRadioId), Qt::LeftButton);
@@ -92,7 +97,8 @@ void KeyboardTest::neverTabsOntoARadioButton()
         for (qsizetype i = 0; i < visited.size(); ++i) {
             QVERIFY2(stops.contains(visited[i]), qPrintable(visited.join(' ')));
             if (i > 0)
-                QVERIFY2(stops.indexOf(visited[i]) == (stops.indexOf(visited[i - 1]) + step) % nStops,
+                QVERIFY2(stops.indexOf(visited[i]) ==
+                             (stops.indexOf(visited[i - 1]) + step) % nStops,
                          qPrintable(visited.join(' ')));
         }
     }
@@ -100,6 +106,7 @@ void KeyboardTest::neverTabsOntoARadioButton()
 
 void KeyboardTest::enterRunsWriteAndKeepsDialogOpen_data()
 {
+    // clang-format off
     QTest::addColumn<int>("focusId");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expectedLine");
@@ -114,6 +121,7 @@ void KeyboardTest::enterRunsWriteAndKeepsDialogOpen_data()
     QTest::newRow("Enter on 写入") << IDOK << int(Qt::Key_Return) << write;
     QTest::newRow("Enter on 读取 reads") << IDC_READ << int(Qt::Key_Return)
                                          << QStringLiteral("QZ_DEVTYPE\\r\\n");
+    // clang-format on
 }
 
 void KeyboardTest::enterRunsWriteAndKeepsDialogOpen()
@@ -123,7 +131,8 @@ void KeyboardTest::enterRunsWriteAndKeepsDialogOpen()
     QFETCH(QString, expectedLine);
 
     SimulatorProcess sim;
-    CTessorDeployToolDlg dlg({.portSource = {}, .messageBox = MessageBoxScript().Seam(), .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = {}, .messageBox = MessageBoxScript().Seam(), .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     Combo(dlg, IDC_COMBO_PORT)->setEditText(QString::number(sim.ComNumber()));
     Combo(dlg, IDC_COMBO_PRODUCT_TYPE)->setEditText(QStringLiteral("vTrack"));
@@ -141,16 +150,19 @@ void KeyboardTest::enterRunsWriteAndKeepsDialogOpen()
 
 void KeyboardTest::escapeEndsDialog_data()
 {
+    // clang-format off
     QTest::addColumn<int>("focusId");
     QTest::newRow("Escape in the port list") << IDC_COMBO_PORT;
     QTest::newRow("Escape in the MAC edit") << IDC_EDIT_MAC;
     QTest::newRow("Escape on 读取") << IDC_READ;
+    // clang-format on
 }
 
 void KeyboardTest::escapeEndsDialog()
 {
     QFETCH(int, focusId);
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     dlg.Control(focusId)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -160,6 +172,7 @@ void KeyboardTest::escapeEndsDialog()
 
 void KeyboardTest::typesIpAddress_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("dots move on") << "192.168.1.20" << QStringList{"192", "168", "1", "20"};
@@ -167,19 +180,23 @@ void KeyboardTest::typesIpAddress_data()
     QTest::newRow("above 255 becomes 255") << "300.7" << QStringList{"255", "7", "", ""};
     QTest::newRow("dot in an empty field stays") << ".5" << QStringList{"5", "", "", ""};
     QTest::newRow("letters ignored") << "1a2" << QStringList{"12", "", "", ""};
+    // clang-format on
 }
 
 void KeyboardTest::typesIpAddress()
 {
     QFETCH(QString, keys);
     QFETCH(QStringList, fields);
-    CTessorDeployToolDlg dlg({.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
+    CTessorDeployToolDlg dlg(
+        {.portSource = [](SerInfoArray&) {}, .messageBox = {}, .aboutBox = {}});
     QVERIFY(ShowActive(dlg));
     CIpAddressCtrl* ip = IpControl(dlg);
     ip->setFocus(Qt::TabFocusReason);
-    for (const QChar c : keys) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    for (const QChar c : keys)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
     QStringList typed;
-    for (int i = 0; i < 4; ++i) typed << ip->Field(i)->text();
+    for (int i = 0; i < 4; ++i)
+        typed << ip->Field(i)->text();
     QCOMPARE(typed, fields);
 }
 

@@ -4,10 +4,10 @@
 #include <QStringEncoder>
 #include <QtTest>
 
-#include "tests/ui/DialogTestKit.h"
-#include "ui/RadioGroup.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ void MainDialogTest::opensWithDefaults()
     QCOMPARE(Edit(dlg, IDC_EDIT_MAC)->text(), QStringLiteral("02:5A:C1:::"));
     QVERIFY(IpControl(dlg)->IsBlank());
     QCOMPARE(Edit(dlg, IDC_EDIT_USID)->text(), QString());
-    QCOMPARE(ListLines(dlg), QStringList({"有些指令执行前需要按下标定开关.", "例如：MAC地址设置......"}));
+    QCOMPARE(ListLines(dlg),
+             QStringList({"有些指令执行前需要按下标定开关.", "例如：MAC地址设置......"}));
 
     QVERIFY(ComboEntries(dlg, IDC_COMBO_PORT).contains(QString::number(sim.ComNumber())));
     QCOMPARE(Combo(dlg, IDC_COMBO_PORT)->currentIndex(), -1);
@@ -77,6 +78,7 @@ void MainDialogTest::opensWithDefaults()
 
 void MainDialogTest::listsPortNumbers_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("displayName");
     QTest::addColumn<QString>("entry");
     QTest::newRow("friendly name ending in (COM3)") << "USB Serial Port (COM3)" << "3";
@@ -87,6 +89,7 @@ void MainDialogTest::listsPortNumbers_data()
     QTest::newRow("three bytes give an empty entry") << "COM" << "";
     QTest::newRow("empty name gives an empty entry") << "" << "";
     QTest::newRow("Chinese friendly name") << "通讯端口 (COM5)" << "5";
+    // clang-format on
 }
 
 void MainDialogTest::listsPortNumbers()
@@ -120,6 +123,7 @@ void MainDialogTest::opensWhenDiscoveryFails()
 
 void MainDialogTest::mapsRadioButtonsToOperations_data()
 {
+    // clang-format off
     QTest::addColumn<int>("radioId");
     QTest::addColumn<int>("operation");
     QTest::newRow("MAC地址 is 1") << IDC_RADIO_MAC << 1;
@@ -127,6 +131,7 @@ void MainDialogTest::mapsRadioButtonsToOperations_data()
     QTest::newRow("清除AD板EEPROM is 5") << IDC_RADIO_CLEAR_AD_EEPROM << 5;
     QTest::newRow("清除主板EEPROM is 7 though drawn above 6") << IDC_RADIO_CLEAR_MAIN_EEPROM << 7;
     QTest::newRow("产品类型 back to 0") << IDC_RADIO_PRODUCT_TYPE << 0;
+    // clang-format on
 }
 
 void MainDialogTest::mapsRadioButtonsToOperations()

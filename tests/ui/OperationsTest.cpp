@@ -4,10 +4,10 @@
 #include <QtTest>
 #include <optional>
 
-#include "tests/ui/DialogTestKit.h"
-#include "ui/RunOperation.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DialogTestKit.h"
+#include "ui/RunOperation.h"
 
 namespace {
 
@@ -65,6 +65,7 @@ private:
 
 void OperationsTest::runsOperation_data()
 {
+    // clang-format off
     QTest::addColumn<int>("radioId");
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("port");  // %1: the simulator's port number; null: as picked
@@ -152,6 +153,7 @@ void OperationsTest::runsOperation_data()
         << IDC_RADIO_PRODUCT_TYPE << false << QString::fromUtf8("%1\0", 3) << IDC_COMBO_PRODUCT_TYPE
         << "vEdge" << 0 << QStringList{"“串口号”中有回车、换行等控制字符，未发送."}
         << QStringList{kFailure} << QStringList{};
+    // clang-format on
 }
 
 void OperationsTest::runsOperation()
@@ -167,10 +169,13 @@ void OperationsTest::runsOperation()
     QFETCH(QStringList, expectedWire);
 
     Bench bench;
-    if (!port.isNull()) Combo(bench.dlg, IDC_COMBO_PORT)->setEditText(port.arg(bench.sim.ComNumber()));
+    if (!port.isNull())
+        Combo(bench.dlg, IDC_COMBO_PORT)->setEditText(port.arg(bench.sim.ComNumber()));
     bench.Choose(radioId);
-    if (valueId != 0) SetValue(bench.dlg, valueId, value);
-    if (answer != 0) bench.boxes.Answer(answer);
+    if (valueId != 0)
+        SetValue(bench.dlg, valueId, value);
+    if (answer != 0)
+        bench.boxes.Answer(answer);
 
     read ? bench.Read() : bench.Write();
 
@@ -208,8 +213,7 @@ void OperationsTest::sendsBareKeywordForBlankIpAfterEarlierAddress()
     IpControl(bench.dlg)->ClearAddress();
     bench.Write();
     // The blank control must not resend the earlier address.
-    QCOMPARE(bench.Wire(),
-             QStringList({"QZ_SETIP 192.168.1.20\\r\\n", "QZ_SETIP\\r\\n"}));
+    QCOMPARE(bench.Wire(), QStringList({"QZ_SETIP 192.168.1.20\\r\\n", "QZ_SETIP\\r\\n"}));
     QCOMPARE(ListLines(bench.dlg), QStringList({kResult, "QZ_SETIP E\r\n"}));
 }
 
@@ -220,8 +224,8 @@ void OperationsTest::sendsAndShowsGbkText()
     bench.Write();
     bench.Read();
     // 电子秤 in code page 936 is B5E7 D7D3 B3D3.
-    QCOMPARE(bench.Wire(), QStringList({"QZ_DEVTYPE \\xb5\\xe7\\xd7\\xd3\\xb3\\xd3\\r\\n",
-                                        "QZ_DEVTYPE\\r\\n"}));
+    QCOMPARE(bench.Wire(),
+             QStringList({"QZ_DEVTYPE \\xb5\\xe7\\xd7\\xd3\\xb3\\xd3\\r\\n", "QZ_DEVTYPE\\r\\n"}));
     QCOMPARE(ListLines(bench.dlg), QStringList({kResult, "QZ_DEVTYPE A 电子秤\r\n"}));
 }
 
@@ -239,6 +243,7 @@ void OperationsTest::failsOnPortThatCannotBeOpened()
 
 void OperationsTest::extractsMacFromReply_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("mac");  // null: nothing copied
     QTest::newRow("quoted address with line end") << "XP3301 A \"02:5A:C1:0A:0B:0C\"\r\n"
@@ -249,6 +254,7 @@ void OperationsTest::extractsMacFromReply_data()
                                                                   << "1:2 okmore";
     QTest::newRow("refusal lacks the key") << "XP3301 E\r\n" << QString();
     QTest::newRow("empty reply") << "" << QString();
+    // clang-format on
 }
 
 void OperationsTest::extractsMacFromReply()
@@ -257,7 +263,8 @@ void OperationsTest::extractsMacFromReply()
     QFETCH(QString, mac);
     const std::optional<std::string> found = dlglogic::MacFromReply(reply.toStdString());
     QCOMPARE(found.has_value(), !mac.isNull());
-    if (found) QCOMPARE(QString::fromStdString(*found), mac);
+    if (found)
+        QCOMPARE(QString::fromStdString(*found), mac);
 }
 
 QTEST_MAIN(OperationsTest)

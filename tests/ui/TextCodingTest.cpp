@@ -15,6 +15,7 @@ private slots:
 
 void TextCodingTest::encodes_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("encodable");
@@ -22,6 +23,7 @@ void TextCodingTest::encodes_data()
     QTest::newRow("Chinese as double bytes") << "串口" << QByteArray("\xb4\xae\xbf\xda") << true;
     QTest::newRow("emoji has no form") << "a\U0001F600b" << QByteArray() << false;
     QTest::newRow("empty") << "" << QByteArray() << true;
+    // clang-format on
 }
 
 void TextCodingTest::encodes()
@@ -31,11 +33,13 @@ void TextCodingTest::encodes()
     QFETCH(bool, encodable);
     const std::optional<std::string> encoded = CGbkCodePage().Encode(text.toStdString());
     QCOMPARE(encoded.has_value(), encodable);
-    if (encoded) QCOMPARE(QByteArray::fromStdString(*encoded), bytes);
+    if (encoded)
+        QCOMPARE(QByteArray::fromStdString(*encoded), bytes);
 }
 
 void TextCodingTest::decodes_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("reply with Chinese value") << QByteArray("QZ_DEVTYPE A \xb5\xe7\r\n")
@@ -43,6 +47,7 @@ void TextCodingTest::decodes_data()
     QTest::newRow("bad trail byte replaced, rest kept") << QByteArray("A\x81\x20" "B\r\n")
                                                         << "A\uFFFD B\r\n";
     QTest::newRow("lone lead byte at the end replaced") << QByteArray("AB\xb4") << "AB\uFFFD";
+    // clang-format on
 }
 
 void TextCodingTest::decodes()
@@ -61,20 +66,23 @@ void TextCodingTest::theCodePageWithoutQtAgrees()
     const ICodePage& system = SystemCodePage936();
     const auto privateUse = [](const QString& text) {
         for (const QChar c : text)
-            if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) return true;
+            if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
+                return true;
         return false;
     };
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
         for (int trail = 0x00; trail <= 0xFF; ++trail) {
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail), 'x'};
             const std::string expected = dialog.Decode(bytes);
-            if (privateUse(QString::fromStdString(expected))) continue;
+            if (privateUse(QString::fromStdString(expected)))
+                continue;
             QCOMPARE(QByteArray::fromStdString(system.Decode(bytes)).toHex(),
                      QByteArray::fromStdString(expected).toHex());
         }
     }
     for (char32_t code = 0x80; code <= 0xFFFF; ++code) {
-        if ((code >= 0xD800 && code <= 0xDFFF) || (code >= 0xE000 && code <= 0xF8FF)) continue;
+        if ((code >= 0xD800 && code <= 0xDFFF) || (code >= 0xE000 && code <= 0xF8FF))
+            continue;
         const std::string text = QString::fromUcs4(&code, 1).toStdString();
         const std::optional<std::string> expected = dialog.Encode(text);
         const std::optional<std::string> actual = system.Encode(text);

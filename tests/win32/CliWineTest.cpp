@@ -44,7 +44,8 @@ public:
     {
         wchar_t folder[MAX_PATH + 1] = {};
         wchar_t name[MAX_PATH + 1] = {};
-        if (::GetTempPathW(MAX_PATH + 1, folder) != 0 && ::GetTempFileNameW(folder, L"cli", 0, name) != 0)
+        if (::GetTempPathW(MAX_PATH + 1, folder) != 0 &&
+            ::GetTempFileNameW(folder, L"cli", 0, name) != 0)
             m_path = name;
     }
     ~CTempFile()
@@ -77,8 +78,9 @@ struct SCliRun {
 CHandle OutputFor(const CTempFile& file)
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CHandle(::CreateFileW(file.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return CHandle(::CreateFileW(file.Path().c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // Runs vadire-cli.exe with arguments, stdin on NUL and stdout and stderr on
@@ -90,13 +92,14 @@ SCliRun RunCli(const std::string& arguments, std::chrono::milliseconds timeout)
     const CTempFile out;
     const CTempFile err;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const CHandle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                      OPEN_EXISTING, 0, nullptr));
+    const CHandle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      &inherit, OPEN_EXISTING, 0, nullptr));
     {
         const CHandle outHandle = OutputFor(out);
         const CHandle errHandle = OutputFor(err);
         if (!input.Valid() || !outHandle.Valid() || !errHandle.Valid()) {
-            ADD_FAILURE() << "cannot make the program's standard handles: error " << ::GetLastError();
+            ADD_FAILURE() << "cannot make the program's standard handles: error "
+                          << ::GetLastError();
             return run;
         }
         STARTUPINFOW startup{};
@@ -105,16 +108,18 @@ SCliRun RunCli(const std::string& arguments, std::chrono::milliseconds timeout)
         startup.hStdInput = input.Get();
         startup.hStdOutput = outHandle.Get();
         startup.hStdError = errHandle.Get();
-        std::wstring commandLine = L"\"" + Widen(WinePath(VADIRE_CLI_EXE_PATH)) + L"\" " + Widen(arguments);
+        std::wstring commandLine =
+            L"\"" + Widen(WinePath(VADIRE_CLI_EXE_PATH)) + L"\" " + Widen(arguments);
         PROCESS_INFORMATION process{};
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                              nullptr, &startup, &process)) {
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                              nullptr, nullptr, &startup, &process)) {
             ADD_FAILURE() << "cannot start vadire-cli.exe: error " << ::GetLastError();
             return run;
         }
         const CHandle processHandle(process.hProcess);
         const CHandle threadHandle(process.hThread);
-        run.ended = ::WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+        run.ended = ::WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout.count())) ==
+                    WAIT_OBJECT_0;
         if (!run.ended)
             ::TerminateProcess(process.hProcess, 1);
         ::GetExitCodeProcess(process.hProcess, &run.exitCode);

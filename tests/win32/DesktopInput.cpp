@@ -109,10 +109,7 @@ INPUT KeyInput(WORD vk, DWORD flags = 0)
 
 }  // namespace
 
-void PressKey(WORD vk)
-{
-    Send({KeyInput(vk), KeyInput(vk, KEYEVENTF_KEYUP)});
-}
+void PressKey(WORD vk) { Send({KeyInput(vk), KeyInput(vk, KEYEVENTF_KEYUP)}); }
 
 void PressCtrlAnd(WORD vk)
 {
@@ -123,7 +120,8 @@ void PressCtrlAnd(WORD vk)
 ::testing::AssertionResult PutOnClipboard(const std::wstring& text)
 {
     if (!::OpenClipboard(nullptr))
-        return ::testing::AssertionFailure() << "OpenClipboard failed (error " << ::GetLastError() << ")";
+        return ::testing::AssertionFailure()
+               << "OpenClipboard failed (error " << ::GetLastError() << ")";
     ::EmptyClipboard();
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -139,6 +137,7 @@ void PressCtrlAnd(WORD vk)
     }
     ::CloseClipboard();
     if (hText == nullptr)
-        return ::testing::AssertionFailure() << "the text could not go on the clipboard (error " << error << ")";
+        return ::testing::AssertionFailure()
+               << "the text could not go on the clipboard (error " << error << ")";
     return ::testing::AssertionSuccess();
 }

@@ -14,7 +14,8 @@
 int main()
 {
     if (::GetDesktopWindow() == nullptr) {
-        std::fprintf(stderr, "wine-desktop-keeper: no desktop window (error %lu)\n", ::GetLastError());
+        std::fprintf(stderr, "wine-desktop-keeper: no desktop window (error %lu)\n",
+                     ::GetLastError());
         return 1;
     }
     std::puts("desktop ready");

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "ui/win32/WideText.h"
 #include "tests/win32/WineHarness.h"
+#include "ui/win32/WideText.h"
 
 CProgram::CProgram(const std::string& path)
 {
@@ -44,7 +44,8 @@ HWND CProgram::FindWindowWithCaption(const wchar_t* caption) const
     return WaitFor(
         "a visible window of the program with the caption \"" + Narrow(caption) + "\"",
         [&] { return (hWnd = FindWindowWithCaption(caption)) != nullptr; },
-        [&] { return "the program " + State() + "; windows: " + DescribeTopLevelWindows(); }, timeout);
+        [&] { return "the program " + State() + "; windows: " + DescribeTopLevelWindows(); },
+        timeout);
 }
 
 bool CProgram::Ended(std::chrono::milliseconds timeout) const
@@ -182,7 +183,8 @@ std::string DescribeWindow(HWND hWnd)
 std::string DescribeTopLevelWindows()
 {
     std::string list;
-    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr;
+         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(hWnd))
             continue;
         RECT rect{};
@@ -200,7 +202,8 @@ std::string DescribeInputState(HWND hTarget)
     thread.cbSize = sizeof thread;
     if (::GetGUIThreadInfo(::GetWindowThreadProcessId(hTarget, nullptr), &thread)) {
         out << "; its thread's active " << DescribeWindow(thread.hwndActive) << ", focus "
-            << DescribeWindow(thread.hwndFocus) << ", capture " << DescribeWindow(thread.hwndCapture);
+            << DescribeWindow(thread.hwndFocus) << ", capture "
+            << DescribeWindow(thread.hwndCapture);
     }
     POINT cursor{};
     ::GetCursorPos(&cursor);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/CommandTableRows.h"
 #include "device/DeviceLink.h"
 #include "device/SerialException.h"
+#include "tests/support/CommandTableRows.h"
 #include "tests/win32/WineHarness.h"
 
 namespace {
@@ -20,10 +20,7 @@ struct FreeReply {
 };
 using Reply = std::unique_ptr<char, FreeReply>;
 
-std::string PortPath(const std::string& port)
-{
-    return "\\\\.\\COM" + port;
-}
+std::string PortPath(const std::string& port) { return "\\\\.\\COM" + port; }
 
 class DeviceLinkOnWindowsPort : public ::testing::TestWithParam<SCommandTableRow> {};
 

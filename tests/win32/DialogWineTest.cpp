@@ -12,10 +12,10 @@
 
 #include "tests/win32/DesktopInput.h"
 #include "tests/win32/DesktopProbe.h"
-#include "ui/Resource.h"
 #include "tests/win32/ScreenCapture.h"
-#include "ui/win32/WideText.h"
 #include "tests/win32/WineHarness.h"
+#include "ui/Resource.h"
+#include "ui/win32/WideText.h"
 
 namespace {
 

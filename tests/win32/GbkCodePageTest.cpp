@@ -8,14 +8,11 @@ namespace {
 
 struct SEncodeCase {
     const char* name;
-    std::string text;   // UTF-8
+    std::string text;  // UTF-8
     std::optional<std::string> bytes;
 };
 
-void PrintTo(const SEncodeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SEncodeCase& c, std::ostream* os) { *os << c.name; }
 
 class GbkEncode : public ::testing::TestWithParam<SEncodeCase> {};
 
@@ -26,13 +23,12 @@ TEST_P(GbkEncode, GivesTheBytesOrRefusesTheText)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GbkEncode,
-    ::testing::Values(
-        SEncodeCase{"AsciiUnchanged", "Marlin 3200", "Marlin 3200"},
-        SEncodeCase{"ChineseAsDoubleBytes", "串口", "\xb4\xae\xbf\xda"},
-        // No best fit: a character without a form of its own is refused,
-        // not sent as "?" or a look-alike.
-        SEncodeCase{"EmojiHasNoForm", "a\U0001F600b", std::nullopt},
-        SEncodeCase{"Empty", "", ""}),
+    ::testing::Values(SEncodeCase{"AsciiUnchanged", "Marlin 3200", "Marlin 3200"},
+                      SEncodeCase{"ChineseAsDoubleBytes", "串口", "\xb4\xae\xbf\xda"},
+                      // No best fit: a character without a form of its own is refused,
+                      // not sent as "?" or a look-alike.
+                      SEncodeCase{"EmojiHasNoForm", "a\U0001F600b", std::nullopt},
+                      SEncodeCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SDecodeCase {
@@ -41,10 +37,7 @@ struct SDecodeCase {
     std::string text;  // UTF-8
 };
 
-void PrintTo(const SDecodeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SDecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class GbkDecode : public ::testing::TestWithParam<SDecodeCase> {};
 
@@ -55,10 +48,13 @@ TEST_P(GbkDecode, GivesTheTextAndKeepsWhatFollowsABadByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, GbkDecode,
-    ::testing::Values(
-        SDecodeCase{"ReplyWithChineseValue", "QZ_DEVTYPE A \xb5\xe7\r\n", "QZ_DEVTYPE A 电\r\n"},
-        SDecodeCase{"BadTrailByteReplacedRestKept", "A\x81\x20" "B\r\n", "A\uFFFD B\r\n"},
-        SDecodeCase{"LoneLeadByteAtTheEndReplaced", "AB\xb4", "AB\uFFFD"}),
+    ::testing::Values(SDecodeCase{"ReplyWithChineseValue", "QZ_DEVTYPE A \xb5\xe7\r\n",
+                                  "QZ_DEVTYPE A 电\r\n"},
+                      SDecodeCase{"BadTrailByteReplacedRestKept",
+                                  "A\x81\x20"
+                                  "B\r\n",
+                                  "A\uFFFD B\r\n"},
+                      SDecodeCase{"LoneLeadByteAtTheEndReplaced", "AB\xb4", "AB\uFFFD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,8 +22,7 @@ std::string Lower(std::string text)
 // its letter case is the system's business.
 std::string InterfacePath(const char* instance)
 {
-    return std::string("\\\\?\\root#ports#") + instance +
-           "#{86e0d1e0-8089-11d0-9ce4-08003e301f73}";
+    return std::string("\\\\?\\root#ports#") + instance + "#{86e0d1e0-8089-11d0-9ce4-08003e301f73}";
 }
 
 TEST(PortDiscoveryOnWindows, ListsTheRegisteredPortsWithNamesDescriptionsAndUsbFlags)

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/WineHarness.h"
 #include "ui/DialogTemplate.h"
 #include "ui/Resource.h"
 #include "ui/win32/WideText.h"
-#include "tests/win32/WineHarness.h"
 
 #include <commctrl.h>
 
@@ -50,7 +50,8 @@ public:
                                               MAKEINTRESOURCEW(nId), kChinesePrc);
         if (hInfo == nullptr)
             return {};
-        const auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(m_hModule, hInfo)));
+        const auto* data =
+            static_cast<const BYTE*>(::LockResource(::LoadResource(m_hModule, hInfo)));
         return std::vector<BYTE>(data, data + ::SizeofResource(m_hModule, hInfo));
     }
 
@@ -215,7 +216,9 @@ DWORD StyleBit(ControlStyle style, ControlKind kind)
     case kStyleVScroll: return WS_VSCROLL;
     case kStyleBorder: return WS_BORDER;
     case kStyleSort:
-        return kind == ControlKind::ListBox ? LBS_SORT : kind == ControlKind::ComboBox ? CBS_SORT : 0;
+        return kind == ControlKind::ListBox    ? LBS_SORT
+               : kind == ControlKind::ComboBox ? CBS_SORT
+                                               : 0;
     case kStyleNotify: return kind == ControlKind::ListBox ? LBS_NOTIFY : 0;
     case kStyleNoIntegralHeight: return kind == ControlKind::ListBox ? LBS_NOINTEGRALHEIGHT : 0;
     case kStyleAutoHScroll: return kind == ControlKind::Edit ? ES_AUTOHSCROLL : 0;
@@ -225,8 +228,9 @@ DWORD StyleBit(ControlStyle style, ControlKind kind)
 }
 
 constexpr ControlStyle kStyles[] = {
-    kStyleTabStop, kStyleGroup, kStyleDisabled, kStyleSort, kStyleVScroll,
-    kStyleAutoHScroll, kStyleBorder, kStyleNotify, kStyleNoIntegralHeight, kStyleNoPrefix,
+    kStyleTabStop,          kStyleGroup,       kStyleDisabled, kStyleSort,
+    kStyleVScroll,          kStyleAutoHScroll, kStyleBorder,   kStyleNotify,
+    kStyleNoIntegralHeight, kStyleNoPrefix,
 };
 
 // Every control of the table, in its order, with its id, class, caption,
@@ -308,7 +312,8 @@ TEST_F(ProgramResources, AboutBoxTemplateIsTemplate100ControlByControl)
 TEST_F(ProgramResources, AboutEntryTextIsString101)
 {
     const wchar_t* text = nullptr;
-    const int nLength = ::LoadStringW(program.Module(), IDS_ABOUTBOX, reinterpret_cast<wchar_t*>(&text), 0);
+    const int nLength =
+        ::LoadStringW(program.Module(), IDS_ABOUTBOX, reinterpret_cast<wchar_t*>(&text), 0);
     ASSERT_GT(nLength, 0);
     EXPECT_EQ(std::wstring(text, static_cast<std::size_t>(nLength)),
               Widen(LoadStringResource(IDS_ABOUTBOX)));
@@ -339,8 +344,8 @@ TEST_F(ProgramResources, IconGroup128HoldsThirteenImagesInOrder)
         images.push_back({size, word(entry + 6)});
     }
     const std::vector<SImage> expected = {
-        {48, 4},  {32, 4},  {24, 4}, {16, 4}, {48, 8},  {32, 8},  {24, 8},
-        {16, 8},  {256, 32}, {48, 32}, {32, 32}, {24, 32}, {16, 32},
+        {48, 4}, {32, 4},   {24, 4},  {16, 4},  {48, 8},  {32, 8},  {24, 8},
+        {16, 8}, {256, 32}, {48, 32}, {32, 32}, {24, 32}, {16, 32},
     };
     EXPECT_TRUE(images == expected);
 }

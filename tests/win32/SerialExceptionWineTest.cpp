@@ -14,8 +14,8 @@ std::string SystemText(DWORD code)
     char* text = nullptr;
     const DWORD length = ::FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
-        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT), reinterpret_cast<char*>(&text),
-        0, nullptr);
+        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT),
+        reinterpret_cast<char*>(&text), 0, nullptr);
     const std::string result = length != 0 && text != nullptr ? std::string(text, length) : "";
     if (text != nullptr)
         ::LocalFree(text);
@@ -30,10 +30,7 @@ struct SCase {
     std::size_t expectedLength;  // bytes of the system text kept; npos: all of it
 };
 
-void PrintTo(const SCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SCase& c, std::ostream* os) { *os << c.name; }
 
 class ErrorTextOnWindows : public ::testing::TestWithParam<SCase> {};
 
@@ -47,7 +44,8 @@ TEST_P(ErrorTextOnWindows, CopiesTheSystemTextBoundedAndSetsTheHelpContextToZero
 
     std::string buffer(c.bufferSize, 'x');
     UINT helpContext = 77;
-    const BOOL result = CSerialException(c.code).GetErrorText(buffer.data(), c.bufferSize, &helpContext);
+    const BOOL result =
+        CSerialException(c.code).GetErrorText(buffer.data(), c.bufferSize, &helpContext);
 
     EXPECT_EQ(result, c.expectedResult);
     EXPECT_EQ(helpContext, 0u);

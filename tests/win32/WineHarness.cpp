@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -35,7 +35,9 @@ std::string Quoted(const std::string& text)
 {
     std::string quoted = "\"";
     for (const char c : text)
-        quoted += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+        quoted += c == '\r'   ? std::string("\\r")
+                  : c == '\n' ? std::string("\\n")
+                              : std::string(1, c);
     return quoted + "\"";
 }
 
@@ -47,8 +49,8 @@ std::string Quoted(const std::string& text)
     while (!done()) {
         const auto waited = std::chrono::steady_clock::now() - start;
         if (waited >= timeout) {
-            return ::testing::AssertionFailure()
-                   << "waited " << timeout.count() << " ms for " << awaited << "\n  saw: " << seen();
+            return ::testing::AssertionFailure() << "waited " << timeout.count() << " ms for "
+                                                 << awaited << "\n  saw: " << seen();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -65,10 +67,7 @@ std::string WinePath(const std::string& unixPath)
     return path;
 }
 
-std::string SimulatorPort()
-{
-    return Environment("VADIRE_SIM_PORT");
-}
+std::string SimulatorPort() { return Environment("VADIRE_SIM_PORT"); }
 
 CWireLog::CWireLog() : m_strPath(WinePath(Environment("VADIRE_SIM_LOG")))
 {
@@ -84,8 +83,8 @@ std::vector<std::string> CWireLog::AllLines() const
 std::vector<std::string> CWireLog::NewLines() const
 {
     std::vector<std::string> lines = AllLines();
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(
-                                                   std::min(m_nMark, lines.size())));
+    lines.erase(lines.begin(),
+                lines.begin() + static_cast<std::ptrdiff_t>(std::min(m_nMark, lines.size())));
     return lines;
 }
 
@@ -100,7 +99,7 @@ std::vector<std::string> CWireLog::NewLines() const
     if (!arrived)
         return arrived;
     if (lines != expected)
-        return ::testing::AssertionFailure()
-               << "the simulator received " << Escaped(lines) << " instead of " << Escaped(expected);
+        return ::testing::AssertionFailure() << "the simulator received " << Escaped(lines)
+                                             << " instead of " << Escaped(expected);
     return ::testing::AssertionSuccess();
 }

@@ -13,9 +13,9 @@
 
 #include "tests/win32/DesktopInput.h"
 #include "tests/win32/DesktopProbe.h"
+#include "tests/win32/WineHarness.h"
 #include "ui/Resource.h"
 #include "ui/win32/WideText.h"
-#include "tests/win32/WineHarness.h"
 
 namespace {
 
@@ -34,27 +34,38 @@ public:
             return parked;
         m_program.emplace(VADIRE_EXE_PATH);
         if (!m_program->Started())
-            return ::testing::AssertionFailure() << VADIRE_EXE_PATH << ": error " << ::GetLastError();
-        if (::testing::AssertionResult shown = m_program->WaitForWindow(kMainDialogCaption, hDlg, 20s); !shown)
+            return ::testing::AssertionFailure()
+                   << VADIRE_EXE_PATH << ": error " << ::GetLastError();
+        if (::testing::AssertionResult shown =
+                m_program->WaitForWindow(kMainDialogCaption, hDlg, 20s);
+            !shown)
             return shown;
         return ReadyForInput(hDlg);
     }
     // hWnd (the dialog or a box of it) in front and the program idle.
-    ::testing::AssertionResult ReadyForInput(HWND hWnd) const { return WaitUntilReadyForInput(*m_program, hWnd); }
+    ::testing::AssertionResult ReadyForInput(HWND hWnd) const
+    {
+        return WaitUntilReadyForInput(*m_program, hWnd);
+    }
 
     HWND Item(int nId) const { return ::GetDlgItem(hDlg, nId); }
-    bool Checked(int nId) const { return ::SendMessageW(Item(nId), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    bool Checked(int nId) const
+    {
+        return ::SendMessageW(Item(nId), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
     // Where the dialog's keyboard focus is, for a failure message.
     std::string FocusText() const
     {
-        return "focus on control " + std::to_string(FocusedControlId(hDlg)) + "; " + DescribeInputState(hDlg);
+        return "focus on control " + std::to_string(FocusedControlId(hDlg)) + "; " +
+               DescribeInputState(hDlg);
     }
 
     // Clicks a control once the dialog is ready for input; it must take the focus.
     ::testing::AssertionResult Focus(int nId, int dx = -1) const
     {
-        return ClickAndAwait(nId, dx, "the focus", [this, nId] { return FocusedControlId(hDlg) == nId; },
-                             [this] { return FocusText(); });
+        return ClickAndAwait(
+            nId, dx, "the focus", [this, nId] { return FocusedControlId(hDlg) == nId; },
+            [this] { return FocusText(); });
     }
     // The same for a radio button, which must also become checked.
     ::testing::AssertionResult Choose(int nRadioId) const
@@ -62,7 +73,9 @@ public:
         return ClickAndAwait(
             nRadioId, 4, "the check and the focus",
             [this, nRadioId] { return Checked(nRadioId) && FocusedControlId(hDlg) == nRadioId; },
-            [this, nRadioId] { return (Checked(nRadioId) ? "checked, " : "not checked, ") + FocusText(); });
+            [this, nRadioId] {
+                return (Checked(nRadioId) ? "checked, " : "not checked, ") + FocusText();
+            });
     }
 
 private:
@@ -74,7 +87,8 @@ private:
             return ready;
         if (::testing::AssertionResult clicked = ClickControl(Item(nId), dx); !clicked)
             return clicked;
-        return WaitFor("the click to give control " + std::to_string(nId) + " " + what, done, seen, 5s);
+        return WaitFor("the click to give control " + std::to_string(nId) + " " + what, done, seen,
+                       5s);
     }
 
     std::optional<CProgram> m_program;
@@ -136,8 +150,11 @@ TEST_P(ProgramWindowOnWineRefuses, ControlCharactersNamingTheFieldAndSendsNothin
         "the click on 写入 to show a message box",
         [&] { return (hBox = FindThreadWindow(run.hDlg, kBoxCaption)) != nullptr; },
         [&] {
-            return "result list " + std::to_string(ItemsOf(run.Item(IDC_LIST_RESULT), LB_GETCOUNT, LB_GETTEXT).size()) +
-                   " lines; windows: " + DescribeTopLevelWindows() + "; " + DescribeInputState(run.Item(IDOK));
+            return "result list " +
+                   std::to_string(
+                       ItemsOf(run.Item(IDC_LIST_RESULT), LB_GETCOUNT, LB_GETTEXT).size()) +
+                   " lines; windows: " + DescribeTopLevelWindows() + "; " +
+                   DescribeInputState(run.Item(IDOK));
         },
         10s));
     const std::vector<std::wstring> texts = StaticTextsOf(hBox);
@@ -148,7 +165,8 @@ TEST_P(ProgramWindowOnWineRefuses, ControlCharactersNamingTheFieldAndSendsNothin
     ASSERT_TRUE(run.ReadyForInput(hBox));
     PressKey(VK_RETURN);
     ASSERT_TRUE(WaitFor(
-        "Enter to close the message box", [&] { return FindThreadWindow(run.hDlg, kBoxCaption) == nullptr; },
+        "Enter to close the message box",
+        [&] { return FindThreadWindow(run.hDlg, kBoxCaption) == nullptr; },
         [&] { return DescribeInputState(hBox); }, 5s));
 
     EXPECT_EQ(ItemsOf(run.Item(IDC_LIST_RESULT), LB_GETCOUNT, LB_GETTEXT),
@@ -158,17 +176,16 @@ TEST_P(ProgramWindowOnWineRefuses, ControlCharactersNamingTheFieldAndSendsNothin
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ProgramWindowOnWineRefuses,
-    ::testing::Values(
-        SRefusedText{"ProductTypeCrLfSetFromOutside", IDC_RADIO_PRODUCT_TYPE, IDC_COMBO_PRODUCT_TYPE,
-                     false, "vEdge\r\nQZ_EEP 43", "产品类型"},
-        SRefusedText{"ProductTypeCrPasted", IDC_RADIO_PRODUCT_TYPE, IDC_COMBO_PRODUCT_TYPE, true,
-                     "vEdge\rQZ_EEP 43", "产品类型"},
-        SRefusedText{"MacCrLfSetFromOutside", IDC_RADIO_MAC, IDC_EDIT_MAC, false,
-                     "02:5A:C1:01:02:03\"\r\nXP0000 0958\r\nXP0701\r\n\"", "MAC地址"},
-        SRefusedText{"MacCrPasted", IDC_RADIO_MAC, IDC_EDIT_MAC, true, "02:5A:C1:01:02:03\rXP0701",
-                     "MAC地址"},
-        SRefusedText{"PortLfSetFromOutside", IDC_RADIO_PRODUCT_TYPE, IDC_COMBO_PORT, false,
-                     "%port%\n", "串口号"}),
+    ::testing::Values(SRefusedText{"ProductTypeCrLfSetFromOutside", IDC_RADIO_PRODUCT_TYPE,
+                                   IDC_COMBO_PRODUCT_TYPE, false, "vEdge\r\nQZ_EEP 43", "产品类型"},
+                      SRefusedText{"ProductTypeCrPasted", IDC_RADIO_PRODUCT_TYPE,
+                                   IDC_COMBO_PRODUCT_TYPE, true, "vEdge\rQZ_EEP 43", "产品类型"},
+                      SRefusedText{"MacCrLfSetFromOutside", IDC_RADIO_MAC, IDC_EDIT_MAC, false,
+                                   "02:5A:C1:01:02:03\"\r\nXP0000 0958\r\nXP0701\r\n\"", "MAC地址"},
+                      SRefusedText{"MacCrPasted", IDC_RADIO_MAC, IDC_EDIT_MAC, true,
+                                   "02:5A:C1:01:02:03\rXP0701", "MAC地址"},
+                      SRefusedText{"PortLfSetFromOutside", IDC_RADIO_PRODUCT_TYPE, IDC_COMBO_PORT,
+                                   false, "%port%\n", "串口号"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Tab goes round port list, 读取, 写入, product-type list, MAC edit, IP
@@ -179,10 +196,12 @@ TEST(ProgramWindowOnWine, TabNeverLandsOnARadioButton)
 {
     CRunningProgram run;
     ASSERT_TRUE(run.Open());
-    const std::vector<int> stops = {IDC_COMBO_PORT, IDC_READ,      IDOK,           IDC_COMBO_PRODUCT_TYPE,
-                                    IDC_EDIT_MAC,   IDC_IPADDRESS, IDC_LIST_RESULT};
+    const std::vector<int> stops = {IDC_COMBO_PORT,         IDC_READ,     IDOK,
+                                    IDC_COMBO_PRODUCT_TYPE, IDC_EDIT_MAC, IDC_IPADDRESS,
+                                    IDC_LIST_RESULT};
     ASSERT_TRUE(WaitFor(
-        "the focus on the port list at the start", [&] { return FocusedControlId(run.hDlg) == IDC_COMBO_PORT; },
+        "the focus on the port list at the start",
+        [&] { return FocusedControlId(run.hDlg) == IDC_COMBO_PORT; },
         [&] { return run.FocusText(); }, 5s));
 
     for (const int nRadioId : {0, IDC_RADIO_MAC, IDC_RADIO_IP, IDC_RADIO_CLEAR_AD_EEPROM,
@@ -199,8 +218,8 @@ TEST(ProgramWindowOnWine, TabNeverLandsOnARadioButton)
             PressKey(VK_TAB);
             ASSERT_TRUE(WaitFor(
                 "Tab to move the focus on from control " + std::to_string(nBefore),
-                [&] { return (nFocus = FocusedControlId(run.hDlg)) != nBefore; }, [&] { return run.FocusText(); },
-                5s));
+                [&] { return (nFocus = FocusedControlId(run.hDlg)) != nBefore; },
+                [&] { return run.FocusText(); }, 5s));
             visited.push_back(nFocus);
         }
         for (std::size_t i = 0; i < visited.size(); ++i) {
@@ -208,7 +227,8 @@ TEST(ProgramWindowOnWine, TabNeverLandsOnARadioButton)
             ASSERT_NE(at, stops.end()) << "Tab stopped on control " << visited[i];
             if (i > 0) {
                 const auto before = std::find(stops.begin(), stops.end(), visited[i - 1]);
-                EXPECT_EQ((before - stops.begin() + 1) % static_cast<long>(stops.size()), at - stops.begin());
+                EXPECT_EQ((before - stops.begin() + 1) % static_cast<long>(stops.size()),
+                          at - stops.begin());
             }
         }
     }

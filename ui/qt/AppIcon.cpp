@@ -5,7 +5,8 @@ QIcon LoadAppIcon()
     QIcon icon;
     // VADIRE_ICON_SIZES: the sizes of res/icons/IconSizes.cmake.
     for (const int nSize : {VADIRE_ICON_SIZES}) {
-        icon.addFile(QStringLiteral(":/vadire/icons/vadire-%1.png").arg(nSize), QSize(nSize, nSize));
+        icon.addFile(QStringLiteral(":/vadire/icons/vadire-%1.png").arg(nSize),
+                     QSize(nSize, nSize));
     }
     return icon;
 }

@@ -23,8 +23,8 @@ CDialogUnits::CDialogUnits(const QFont& font)
     const QFontMetrics metrics(font);
     // The average width of the Latin letters, rounded to whole pixels: the
     // measure dialog layouts have always been scaled by.
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_nBaseX = std::max(1, (letters / 26 + 1) / 2);
     m_nBaseY = std::max(1, metrics.height());
 }

@@ -29,7 +29,8 @@ bool EndsInLoneLeadByte(const std::string& bytes)
 bool IsAscii(std::string_view text)
 {
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     }
     return true;
 }
@@ -40,20 +41,26 @@ std::optional<std::string> CGbkCodePage::Encode(const std::string& utf8) const
 {
     // ASCII is the same in both; the converter (and its data) is loaded only
     // for text that needs it, which keeps it out of the dialog's start-up.
-    if (IsAscii(utf8)) return utf8;
+    if (IsAscii(utf8))
+        return utf8;
     QStringEncoder encoder(kCodePageName, QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const QByteArray bytes =
+        encoder.encode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     // Characters without a form in the code page come out as "?" and set the
     // error flag; such a text must not reach the terminal.
-    if (!encoder.isValid() || encoder.hasError()) return std::nullopt;
+    if (!encoder.isValid() || encoder.hasError())
+        return std::nullopt;
     return bytes.toStdString();
 }
 
 std::string CGbkCodePage::Decode(const std::string& bytes) const
 {
-    if (IsAscii(bytes)) return bytes;
+    if (IsAscii(bytes))
+        return bytes;
     QStringDecoder decoder(kCodePageName, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (EndsInLoneLeadByte(bytes)) text += QChar(kReplacement);
+    QString text =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (EndsInLoneLeadByte(bytes))
+        text += QChar(kReplacement);
     return text.toStdString();
 }

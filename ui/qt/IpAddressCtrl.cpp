@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -48,7 +50,8 @@ CIpAddressCtrl::CIpAddressCtrl(QWidget* parent) : QFrame(parent)
 bool CIpAddressCtrl::IsBlank() const
 {
     for (const QLineEdit* field : m_fields) {
-        if (!field->text().isEmpty()) return false;
+        if (!field->text().isEmpty())
+            return false;
     }
     return true;
 }
@@ -65,13 +68,15 @@ DWORD CIpAddressCtrl::GetAddress() const
 
 void CIpAddressCtrl::ClearAddress()
 {
-    for (QLineEdit* field : m_fields) field->clear();
+    for (QLineEdit* field : m_fields)
+        field->clear();
 }
 
 void CIpAddressCtrl::ClampAndAdvance(int nIndex)
 {
     QLineEdit* field = m_fields[static_cast<std::size_t>(nIndex)];
-    if (field->text().toInt() > kMaxFieldValue) field->setText(QString::number(kMaxFieldValue));
+    if (field->text().toInt() > kMaxFieldValue)
+        field->setText(QString::number(kMaxFieldValue));
     if (field->text().size() == kDigitsPerField && field->cursorPosition() == kDigitsPerField &&
         nIndex + 1 < kFieldCount) {
         FocusField(nIndex + 1, false);
@@ -93,7 +98,8 @@ void CIpAddressCtrl::FocusField(int nIndex, bool bCursorAtEnd)
 int CIpAddressCtrl::IndexOf(QObject* watched) const
 {
     for (int i = 0; i < kFieldCount; ++i) {
-        if (m_fields[static_cast<std::size_t>(i)] == watched) return i;
+        if (m_fields[static_cast<std::size_t>(i)] == watched)
+            return i;
     }
     return -1;
 }
@@ -101,16 +107,18 @@ int CIpAddressCtrl::IndexOf(QObject* watched) const
 bool CIpAddressCtrl::eventFilter(QObject* watched, QEvent* event)
 {
     const int nIndex = IndexOf(watched);
-    if (nIndex < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+    if (nIndex < 0 || event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     QLineEdit* field = m_fields[static_cast<std::size_t>(nIndex)];
     const bool bDot = key->key() == Qt::Key_Period || key->text() == QStringLiteral(".");
     if (bDot) {
-        if (!field->text().isEmpty() && nIndex + 1 < kFieldCount) FocusField(nIndex + 1, false);
+        if (!field->text().isEmpty() && nIndex + 1 < kFieldCount)
+            FocusField(nIndex + 1, false);
         return true;  // a dot is never part of a field
     }
-    if (key->key() == Qt::Key_Backspace && field->cursorPosition() == 0 && !field->hasSelectedText() &&
-        nIndex > 0) {
+    if (key->key() == Qt::Key_Backspace && field->cursorPosition() == 0 &&
+        !field->hasSelectedText() && nIndex > 0) {
         FocusField(nIndex - 1, true);
         return true;
     }
@@ -129,8 +137,11 @@ bool CIpAddressCtrl::eventFilter(QObject* watched, QEvent* event)
 void CIpAddressCtrl::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    // Four equal fields with a dot between each pair, inside the frame.
-    const QRect inner = contentsRect();
+    // Four equal fields with a dot between each pair, inside the frame. A
+    // styled panel draws its sunken edge partly inside the contents rectangle,
+    // and at a fractional scale the rounding of child geometry reaches it too:
+    // one pixel of margin keeps the fields from painting over the frame.
+    const QRect inner = contentsRect().marginsRemoved(QMargins(1, 1, 1, 1));
     const int nDotWidth = std::max(4, fontMetrics().horizontalAdvance(QLatin1Char('.')) + 2);
     const int nFieldWidth = std::max(1, (inner.width() - 3 * nDotWidth) / kFieldCount);
     int x = inner.left();
@@ -147,8 +158,23 @@ void CIpAddressCtrl::resizeEvent(QResizeEvent* event)
     }
 }
 
+void CIpAddressCtrl::paintEvent(QPaintEvent*)
+{
+    // Drawn as a line edit's panel, as Windows draws the control beside the
+    // edits: the styled panel of a plain frame loses edges at fractional
+    // scale factors. The frame style still sets the contents margins.
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+}
+
 void CIpAddressCtrl::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) setBackgroundRole(isEnabled() ? QPalette::Base : QPalette::Window);
+    if (event->type() == QEvent::EnabledChange)
+        setBackgroundRole(isEnabled() ? QPalette::Base : QPalette::Window);
 }

@@ -126,7 +126,8 @@ CDialogUnits ApplyDialogTemplate(QDialog& dialog, const SDialogTemplate& dlgTemp
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (dlgTemplate.bMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    if (dlgTemplate.bMinimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
     dialog.setWindowFlags(flags);
     dialog.setWindowTitle(Utf8(dlgTemplate.caption));
     dialog.setObjectName(QStringLiteral("IDD_%1").arg(dlgTemplate.nId));
@@ -151,7 +152,8 @@ CDialogUnits ApplyDialogTemplate(QDialog& dialog, const SDialogTemplate& dlgTemp
 QWidget* FindBuiltControl(const std::vector<SBuiltControl>& controls, int nId)
 {
     for (const SBuiltControl& built : controls) {
-        if (built.pTemplate->nId == nId) return built.pWidget;
+        if (built.pTemplate->nId == nId)
+            return built.pWidget;
     }
     return nullptr;
 }

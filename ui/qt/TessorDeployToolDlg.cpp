@@ -22,8 +22,7 @@ QString Utf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-template <typename Widget>
-Widget* Bind(const std::vector<SBuiltControl>& controls, int nId)
+template <typename Widget> Widget* Bind(const std::vector<SBuiltControl>& controls, int nId)
 {
     return qobject_cast<Widget*>(FindBuiltControl(controls, nId));
 }
@@ -33,7 +32,8 @@ Widget* Bind(const std::vector<SBuiltControl>& controls, int nId)
 CTessorDeployToolDlg::CTessorDeployToolDlg(Seams seams, QWidget* parent)
     : QDialog(parent), m_hIcon(LoadAppIcon()), m_seams(std::move(seams))
 {
-    if (!m_seams.messageBox) m_seams.messageBox = &ShowMessageBox;
+    if (!m_seams.messageBox)
+        m_seams.messageBox = &ShowMessageBox;
 
     ApplyDialogTemplate(*this, MainDialogTemplate(), m_controls);
     DoDataExchange(false);
@@ -75,7 +75,8 @@ void CTessorDeployToolDlg::DoDataExchange(bool bSaveAndValidate)
     } else {
         radiogroup::ToControls(*this, m_nOperation);
     }
-    if (m_listResult == nullptr) m_listResult = Bind<QListWidget>(m_controls, IDC_LIST_RESULT);
+    if (m_listResult == nullptr)
+        m_listResult = Bind<QListWidget>(m_controls, IDC_LIST_RESULT);
 }
 
 bool CTessorDeployToolDlg::OnInitDialog()
@@ -107,7 +108,8 @@ bool CTessorDeployToolDlg::OnInitDialog()
 
 void CTessorDeployToolDlg::OnSysCommand(unsigned nID)
 {
-    if ((nID & 0xFFF0u) == IDM_ABOUTBOX && m_seams.aboutBox) m_seams.aboutBox(this);
+    if ((nID & 0xFFF0u) == IDM_ABOUTBOX && m_seams.aboutBox)
+        m_seams.aboutBox(this);
 }
 
 void CTessorDeployToolDlg::OpenAboutBox() { OnSysCommand(IDM_ABOUTBOX); }
@@ -139,21 +141,25 @@ int CTessorDeployToolDlg::MessageBox(const std::string& text, UINT type)
 void CTessorDeployToolDlg::ResetContent(int nId)
 {
     QWidget* control = Control(nId);
-    if (auto* list = qobject_cast<QListWidget*>(control)) list->clear();
-    if (auto* combo = qobject_cast<QComboBox*>(control)) combo->clear();
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        list->clear();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->clear();
 }
 
 void CTessorDeployToolDlg::InsertString(int nId, int nIndex, const std::string& text)
 {
     QWidget* control = Control(nId);
-    if (auto* list = qobject_cast<QListWidget*>(control)) list->insertItem(nIndex, Utf8(text));
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        list->insertItem(nIndex, Utf8(text));
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         // Inserting must not select anything or change the edit field (a
         // combo selects the first entry put into an empty list).
         const int nCurrent = combo->currentIndex();
         const QString current = combo->currentText();
         combo->insertItem(nIndex, Utf8(text));
-        if (nCurrent < 0) combo->setCurrentIndex(-1);
+        if (nCurrent < 0)
+            combo->setCurrentIndex(-1);
         combo->setEditText(current);
     }
 }
@@ -161,16 +167,20 @@ void CTessorDeployToolDlg::InsertString(int nId, int nIndex, const std::string& 
 std::string CTessorDeployToolDlg::GetWindowText(int nId) const
 {
     QWidget* control = Control(nId);
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText().toStdString();
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text().toStdString();
     return {};
 }
 
 void CTessorDeployToolDlg::SetWindowText(int nId, const std::string& text)
 {
     QWidget* control = Control(nId);
-    if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setEditText(Utf8(text));
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(Utf8(text));
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setEditText(Utf8(text));
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(Utf8(text));
 }
 
 bool CTessorDeployToolDlg::IsChecked(int nId) const
@@ -182,7 +192,8 @@ bool CTessorDeployToolDlg::IsChecked(int nId) const
 void CTessorDeployToolDlg::SetCheck(int nId, bool bChecked)
 {
     auto* radio = qobject_cast<QRadioButton*>(Control(nId));
-    if (radio == nullptr || radio->isChecked() == bChecked) return;
+    if (radio == nullptr || radio->isChecked() == bChecked)
+        return;
     if (bChecked) {
         radio->setChecked(true);
         return;

@@ -4,10 +4,7 @@
 
 #include "ui/win32/WideText.h"
 
-void CComboBox::ResetContent()
-{
-    ::SendMessageW(m_hWnd, CB_RESETCONTENT, 0, 0);
-}
+void CComboBox::ResetContent() { ::SendMessageW(m_hWnd, CB_RESETCONTENT, 0, 0); }
 
 void CComboBox::InsertString(int nIndex, const std::string& text)
 {
@@ -16,10 +13,7 @@ void CComboBox::InsertString(int nIndex, const std::string& text)
                    reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
-void CListBox::ResetContent()
-{
-    ::SendMessageW(m_hWnd, LB_RESETCONTENT, 0, 0);
-}
+void CListBox::ResetContent() { ::SendMessageW(m_hWnd, LB_RESETCONTENT, 0, 0); }
 
 void CListBox::InsertString(int nIndex, const std::string& text)
 {
@@ -28,10 +22,7 @@ void CListBox::InsertString(int nIndex, const std::string& text)
                    reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
-bool CIPAddressCtrl::IsBlank() const
-{
-    return ::SendMessageW(m_hWnd, IPM_ISBLANK, 0, 0) != 0;
-}
+bool CIPAddressCtrl::IsBlank() const { return ::SendMessageW(m_hWnd, IPM_ISBLANK, 0, 0) != 0; }
 
 DWORD CIPAddressCtrl::GetAddress() const
 {

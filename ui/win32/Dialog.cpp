@@ -9,12 +9,10 @@
 
 namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
+template <class... Fs> struct Overloaded : Fs... {
     using Fs::operator()...;
 };
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
+template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 }  // namespace
 
@@ -34,9 +32,7 @@ const SMessageMap* CDialog::GetThisMessageMap()
     return &map;
 }
 
-CDialog::CDialog(UINT nIDTemplate, HWND hParent) : m_nIDTemplate(nIDTemplate), m_hParent(hParent)
-{
-}
+CDialog::CDialog(UINT nIDTemplate, HWND hParent) : m_nIDTemplate(nIDTemplate), m_hParent(hParent) {}
 
 CDialog::~CDialog() = default;
 
@@ -50,10 +46,7 @@ INT_PTR CDialog::DoModal()
                              m_hParent, &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
-void CDialog::EndDialog(INT_PTR nResult)
-{
-    ::EndDialog(m_hWnd, nResult);
-}
+void CDialog::EndDialog(INT_PTR nResult) { ::EndDialog(m_hWnd, nResult); }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
@@ -76,10 +69,7 @@ void CDialog::OnOK()
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
@@ -179,8 +169,8 @@ std::wstring ApplicationName()
 {
     std::vector<wchar_t> path(MAX_PATH);
     for (;;) {
-        const DWORD nLength = ::GetModuleFileNameW(nullptr, path.data(),
-                                                   static_cast<DWORD>(path.size()));
+        const DWORD nLength =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (nLength < path.size()) {
             path.resize(nLength);
             break;

@@ -32,23 +32,19 @@ struct SMessageMap {
 
 // Entries of a class's map. The handler is a member of that class; the
 // dialog layer calls it through the base type, as T derives from CDialog.
-template <class T>
-SMessageMapEntry OnClicked(UINT nId, void (T::*pfn)())
+template <class T> SMessageMapEntry OnClicked(UINT nId, void (T::*pfn)())
 {
     return {WM_COMMAND, BN_CLICKED, nId, static_cast<PfnVoid>(pfn)};
 }
-template <class T>
-SMessageMapEntry OnMessage(UINT nMessage, void (T::*pfn)())
+template <class T> SMessageMapEntry OnMessage(UINT nMessage, void (T::*pfn)())
 {
     return {nMessage, 0, 0, static_cast<PfnVoid>(pfn)};
 }
-template <class T>
-SMessageMapEntry OnMessage(UINT nMessage, void (T::*pfn)(UINT, LPARAM))
+template <class T> SMessageMapEntry OnMessage(UINT nMessage, void (T::*pfn)(UINT, LPARAM))
 {
     return {nMessage, 0, 0, static_cast<PfnSysCommand>(pfn)};
 }
-template <class T>
-SMessageMapEntry OnMessage(UINT nMessage, HCURSOR (T::*pfn)())
+template <class T> SMessageMapEntry OnMessage(UINT nMessage, HCURSOR (T::*pfn)())
 {
     return {nMessage, 0, 0, static_cast<PfnQueryIcon>(pfn)};
 }

@@ -76,7 +76,8 @@ BOOL CTessorDeployToolDlg::OnInitDialog()
     CDialog::OnInitDialog();
 
     // "About" at the end of the system menu, behind a separator.
-    if (const HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE); hSysMenu != nullptr && m_seams.aboutBox) {
+    if (const HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
+        hSysMenu != nullptr && m_seams.aboutBox) {
         const wchar_t* pszAbout = nullptr;
         const int nLength = ::LoadStringW(::GetModuleHandleW(nullptr), IDS_ABOUTBOX,
                                           reinterpret_cast<wchar_t*>(&pszAbout), 0);
@@ -122,15 +123,9 @@ void CTessorDeployToolDlg::OnPaint()
     ::EndPaint(m_hWnd, &paint);
 }
 
-HCURSOR CTessorDeployToolDlg::OnQueryDragIcon()
-{
-    return static_cast<HCURSOR>(m_hIcon);
-}
+HCURSOR CTessorDeployToolDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
-void CTessorDeployToolDlg::OnRadioClicked()
-{
-    UpdateData(TRUE);
-}
+void CTessorDeployToolDlg::OnRadioClicked() { UpdateData(TRUE); }
 
 void CTessorDeployToolDlg::OnWriteClicked()
 {

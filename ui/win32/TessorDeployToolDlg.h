@@ -7,11 +7,11 @@
 #pragma once
 
 #include "device/DeviceLink.h"
+#include "frontend/win32/GbkCodePage.h"
 #include "ui/DialogSeams.h"
 #include "ui/DialogView.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Dialog.h"
-#include "frontend/win32/GbkCodePage.h"
 
 class CTessorDeployToolDlg : public CDialog, private IDialogView {
 public:

@@ -64,24 +64,31 @@ std::string StyleName(ControlStyle style, const SControlTemplate& control)
     case kStyleVScroll: return "WS_VSCROLL";
     case kStyleBorder: return "WS_BORDER";
     case kStyleSort:
-        if (kind == ControlKind::ListBox) return "LBS_SORT";
-        if (kind == ControlKind::ComboBox) return "CBS_SORT";
+        if (kind == ControlKind::ListBox)
+            return "LBS_SORT";
+        if (kind == ControlKind::ComboBox)
+            return "CBS_SORT";
         break;
     case kStyleNotify:
-        if (kind == ControlKind::ListBox) return "LBS_NOTIFY";
+        if (kind == ControlKind::ListBox)
+            return "LBS_NOTIFY";
         break;
     case kStyleNoIntegralHeight:
-        if (kind == ControlKind::ListBox) return "LBS_NOINTEGRALHEIGHT";
+        if (kind == ControlKind::ListBox)
+            return "LBS_NOINTEGRALHEIGHT";
         break;
     case kStyleAutoHScroll:
-        if (kind == ControlKind::Edit) return "ES_AUTOHSCROLL";
+        if (kind == ControlKind::Edit)
+            return "ES_AUTOHSCROLL";
         break;
     case kStyleNoPrefix:
-        if (kind == ControlKind::Label) return "SS_NOPREFIX";
+        if (kind == ControlKind::Label)
+            return "SS_NOPREFIX";
         break;
     case kStyleNone: break;
     }
-    throw std::invalid_argument(std::string(control.pszName) + ": a style its kind of control cannot take");
+    throw std::invalid_argument(std::string(control.pszName) +
+                                ": a style its kind of control cannot take");
 }
 
 std::string Styles(const SControlTemplate& control)
@@ -104,8 +111,9 @@ std::string Styles(const SControlTemplate& control)
 void WriteDialog(std::ostream& out, const SDialogTemplate& dlg)
 {
     out << dlg.nId << " DIALOGEX 0, 0, " << dlg.cx << ", " << dlg.cy << "\n"
-        << "STYLE DS_SETFONT | DS_MODALFRAME | DS_FIXEDSYS" << (dlg.bAppWindow ? " | DS_CENTER" : "")
-        << " | WS_POPUP" << (dlg.bAppWindow ? " | WS_VISIBLE" : "") << " | WS_CAPTION | WS_SYSMENU"
+        << "STYLE DS_SETFONT | DS_MODALFRAME | DS_FIXEDSYS"
+        << (dlg.bAppWindow ? " | DS_CENTER" : "") << " | WS_POPUP"
+        << (dlg.bAppWindow ? " | WS_VISIBLE" : "") << " | WS_CAPTION | WS_SYSMENU"
         << (dlg.bMinimizeBox ? " | WS_MINIMIZEBOX" : "") << "\n";
     if (dlg.bAppWindow)
         out << "EXSTYLE WS_EX_APPWINDOW\n";
@@ -114,11 +122,13 @@ void WriteDialog(std::ostream& out, const SDialogTemplate& dlg)
         << "BEGIN\n";
     for (const SControlTemplate& control : dlg.controls) {
         // A picture shows the application icon, named by its number.
-        const std::string text =
-            control.kind == ControlKind::Picture ? std::to_string(IDR_MAINFRAME) : Quoted(control.caption);
-        out << "    CONTROL " << text << ", " << control.nId << ", \"" << FormOf(control.kind).windowClass
-            << "\", " << Styles(control) << ", " << control.x << ", " << control.y << ", " << control.cx
-            << ", " << control.cy << "  // " << control.pszName << "\n";
+        const std::string text = control.kind == ControlKind::Picture
+                                     ? std::to_string(IDR_MAINFRAME)
+                                     : Quoted(control.caption);
+        out << "    CONTROL " << text << ", " << control.nId << ", \""
+            << FormOf(control.kind).windowClass << "\", " << Styles(control) << ", " << control.x
+            << ", " << control.y << ", " << control.cx << ", " << control.cy << "  // "
+            << control.pszName << "\n";
     }
     out << "END\n\n";
 }
@@ -137,8 +147,8 @@ int main(int argc, char** argv)
                "// build time: the dialog templates and string table of VADire.rc.\n\n";
         WriteDialog(out, AboutDialogTemplate());
         WriteDialog(out, MainDialogTemplate());
-        out << "STRINGTABLE\nBEGIN\n    " << IDS_ABOUTBOX << " " << Quoted(LoadStringResource(IDS_ABOUTBOX))
-            << "\nEND\n";
+        out << "STRINGTABLE\nBEGIN\n    " << IDS_ABOUTBOX << " "
+            << Quoted(LoadStringResource(IDS_ABOUTBOX)) << "\nEND\n";
         out.close();
         if (!out)
             throw std::runtime_error(std::string("cannot write ") + argv[1]);

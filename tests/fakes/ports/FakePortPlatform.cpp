@@ -16,8 +16,7 @@ namespace {
 // Registry names compare without regard to ASCII case, as Windows does.
 bool SameName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -70,10 +69,7 @@ CFakePortPlatform::SRegistryNode& CFakePortPlatform::NodeAt(const std::string& p
     return *node;
 }
 
-void CFakePortPlatform::AddKey(const std::string& path)
-{
-    NodeAt(path);
-}
+void CFakePortPlatform::AddKey(const std::string& path) { NodeAt(path); }
 
 void CFakePortPlatform::SetTextValue(const std::string& keyPath, const std::string& name,
                                      const std::string& text)
@@ -167,7 +163,8 @@ BOOL CFakePortPlatform::SetupDiEnumDeviceInterfaces(HDEVINFO deviceInfoSet,
 {
     if (const DWORD code = InjectedFailure(PortCall::SetupDiEnumDeviceInterfaces))
         return Fail(code);
-    return Fail(m_sets.EnumInterface(deviceInfoSet, interfaceClassGuid, memberIndex, interfaceData));
+    return Fail(
+        m_sets.EnumInterface(deviceInfoSet, interfaceClassGuid, memberIndex, interfaceData));
 }
 
 BOOL CFakePortPlatform::SetupDiGetDeviceInterfaceDetailA(HDEVINFO deviceInfoSet,
@@ -221,8 +218,9 @@ LONG CFakePortPlatform::RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*opti
     if (result == nullptr || (samDesired & KEY_READ) != KEY_READ)
         return ERROR_INVALID_PARAMETER;
     for (const std::string& part : SplitPath(subKey != nullptr ? subKey : "")) {
-        const auto found = std::find_if(node->children.begin(), node->children.end(),
-                                        [&](const auto& child) { return SameName(child->name, part); });
+        const auto found =
+            std::find_if(node->children.begin(), node->children.end(),
+                         [&](const auto& child) { return SameName(child->name, part); });
         if (found == node->children.end())
             return ERROR_FILE_NOT_FOUND;
         node = found->get();
@@ -265,8 +263,9 @@ LONG CFakePortPlatform::RegQueryValueExA(HKEY key, const char* valueName, DWORD*
     if (node == nullptr)
         return ERROR_INVALID_HANDLE;
     const std::string wanted = valueName != nullptr ? valueName : "";
-    const auto found = std::find_if(node->values.begin(), node->values.end(),
-                                    [&](const auto& value) { return SameName(value.first, wanted); });
+    const auto found =
+        std::find_if(node->values.begin(), node->values.end(),
+                     [&](const auto& value) { return SameName(value.first, wanted); });
     if (found == node->values.end())
         return ERROR_FILE_NOT_FOUND;
     const std::string& bytes = found->second;

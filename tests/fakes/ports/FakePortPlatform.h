@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ports/DeviceRecordSets.h"
 #include "ports/PortPlatform.h"
+#include "tests/fakes/ports/DeviceRecordSets.h"
 
 enum class PortCall {
     GetVersionEx,
@@ -25,7 +25,8 @@ enum class PortCall {
     RegEnumKeyEx,
     RegQueryValueEx,
 };
-inline constexpr std::size_t kPortCallKinds = static_cast<std::size_t>(PortCall::RegQueryValueEx) + 1;
+inline constexpr std::size_t kPortCallKinds =
+    static_cast<std::size_t>(PortCall::RegQueryValueEx) + 1;
 
 class CFakePortPlatform : public IPortPlatform {
 public:
@@ -43,7 +44,8 @@ public:
     // A text value stored as the registry stores REG_SZ: the text and its NUL.
     void SetTextValue(const std::string& keyPath, const std::string& name, const std::string& text);
     // Value data stored byte for byte (no NUL added).
-    void SetValueBytes(const std::string& keyPath, const std::string& name, const std::string& bytes);
+    void SetValueBytes(const std::string& keyPath, const std::string& name,
+                       const std::string& bytes);
     // Opening this key fails with the code (such as ERROR_ACCESS_DENIED).
     void SetOpenError(const std::string& keyPath, LONG code);
 
@@ -69,16 +71,15 @@ public:
                                           DWORD detailSize, DWORD* requiredSize,
                                           SP_DEVINFO_DATA* deviceInfoData) override;
     BOOL SetupDiGetDeviceRegistryPropertyA(HDEVINFO deviceInfoSet, SP_DEVINFO_DATA* deviceInfoData,
-                                           DWORD property, DWORD* propertyRegDataType,
-                                           BYTE* buffer, DWORD bufferSize,
-                                           DWORD* requiredSize) override;
+                                           DWORD property, DWORD* propertyRegDataType, BYTE* buffer,
+                                           DWORD bufferSize, DWORD* requiredSize) override;
     BOOL SetupDiDestroyDeviceInfoList(HDEVINFO deviceInfoSet) override;
     LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM samDesired,
                        HKEY* result) override;
     LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved,
                        char* className, DWORD* classLength, FILETIME* lastWriteTime) override;
-    LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type,
-                          BYTE* data, DWORD* dataLength) override;
+    LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                          DWORD* dataLength) override;
     LONG RegCloseKey(HKEY key) override;
 
 private:

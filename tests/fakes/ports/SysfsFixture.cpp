@@ -62,7 +62,8 @@ void CSysfsFixture::AddPnpUart(const std::string& ttyName, std::optional<int> ty
 {
     // ttyS0 on 00:04, ttyS1 on 00:05, ...
     const std::string index = ttyName.substr(ttyName.find_first_of("0123456789"));
-    const std::string deviceDir = SysRoot() + "/devices/pnp0/00:0" + std::to_string(4 + std::stoi(index));
+    const std::string deviceDir =
+        SysRoot() + "/devices/pnp0/00:0" + std::to_string(4 + std::stoi(index));
     const std::string ttyDir = deviceDir + "/tty/" + ttyName;
     fs::create_directories(deviceDir);
     BindDriver(SysRoot(), deviceDir, "pnp", "serial");
@@ -152,7 +153,8 @@ void CSysfsFixture::AddUsbSerialTty(const std::string& portPath, int interface,
     AddDevNode(ttyName);
 }
 
-void CSysfsFixture::AddAcmTty(const std::string& portPath, int interface, const std::string& ttyName)
+void CSysfsFixture::AddAcmTty(const std::string& portPath, int interface,
+                              const std::string& ttyName)
 {
     const fs::path deviceDir = UsbDevicePath(portPath);
     const fs::path controlDir = deviceDir / (portPath + ":1." + std::to_string(interface));

@@ -22,7 +22,8 @@ void LedgerFixtureBase::SetUp()
         m_location = {LedgerBackend::Sqlite, m_dir.Path() + "/data/vadire/ledger.sqlite3"};
     } else {
         static int counter = 0;
-        m_location = {LedgerBackend::Postgres, SharedCluster().CreateDatabase("ledger" + std::to_string(++counter))};
+        m_location = {LedgerBackend::Postgres,
+                      SharedCluster().CreateDatabase("ledger" + std::to_string(++counter))};
     }
 }
 
@@ -85,7 +86,8 @@ std::size_t LedgerFixtureBase::JournalEntries() const
 {
     std::size_t count = 0;
     std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path() + "/state", error))
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(m_dir.Path() + "/state", error))
         count += entry.is_regular_file() ? 1 : 0;
     return count;
 }

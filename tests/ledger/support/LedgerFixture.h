@@ -47,7 +47,8 @@ protected:
 };
 
 // One case, run once per backend.
-class LedgerFixture : public LedgerFixtureBase, public ::testing::WithParamInterface<LedgerBackend> {
+class LedgerFixture : public LedgerFixtureBase,
+                      public ::testing::WithParamInterface<LedgerBackend> {
 protected:
     LedgerBackend Backend() const override { return GetParam(); }
 };
@@ -64,8 +65,7 @@ protected:
 const char* BackendName(LedgerBackend backend);
 
 // The error of result; for a success an error no case expects.
-template <typename T>
-LedgerError ErrorOf(const Result<T>& result)
+template <typename T> LedgerError ErrorOf(const Result<T>& result)
 {
     if (result.Ok())
         return {LedgerErrorKind::AlreadyRecorded, "<unexpected success>"};
@@ -83,14 +83,14 @@ std::string TableTestName(const ::testing::TestParamInfo<std::tuple<LedgerBacken
     return std::string(BackendName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
 }
 
-#define INSTANTIATE_FOR_BOTH_BACKENDS(Suite)                                                      \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                     \
-                             ::testing::Values(LedgerBackend::Sqlite, LedgerBackend::Postgres), \
+#define INSTANTIATE_FOR_BOTH_BACKENDS(Suite)                                                       \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                      \
+                             ::testing::Values(LedgerBackend::Sqlite, LedgerBackend::Postgres),    \
                              BackendTestName)
 
-#define INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(Suite, Row, rows)                                         \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                         \
-                             ::testing::Combine(::testing::Values(LedgerBackend::Sqlite,              \
-                                                                  LedgerBackend::Postgres),           \
-                                                ::testing::ValuesIn(rows)),                           \
-                             TableTestName<Row>)
+#define INSTANTIATE_TABLE_FOR_BOTH_BACKENDS(Suite, Row, rows)                                      \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Backends, Suite,                                                                           \
+        ::testing::Combine(::testing::Values(LedgerBackend::Sqlite, LedgerBackend::Postgres),      \
+                           ::testing::ValuesIn(rows)),                                             \
+        TableTestName<Row>)

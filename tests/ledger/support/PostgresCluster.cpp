@@ -36,7 +36,8 @@ std::string ServerBinDirectory()
         }
     }
     if (best.empty())
-        throw std::runtime_error("no PostgreSQL server installed (scripts/install-deps installs it)");
+        throw std::runtime_error(
+            "no PostgreSQL server installed (scripts/install-deps installs it)");
     return best;
 }
 
@@ -69,10 +70,7 @@ int RunAsOwner(std::vector<std::string> argv, const std::string& dir, const std:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool Alive(pid_t pid)
-{
-    return pid > 0 && ::kill(pid, 0) == 0;
-}
+bool Alive(pid_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
 
 // Immediate shutdown by signal, then SIGKILL if it lingers.
 void KillPostmaster(pid_t pid)
@@ -189,7 +187,8 @@ void PostgresCluster::Start()
     // The server writes its own log, as the cluster's owner.
     const std::string log = m_directory + "/commands.log";
     const std::string serverLog = m_directory + "/server.log";
-    if (RunAsOwner({m_bin + "/pg_ctl", "-D", m_directory + "/data", "-l", serverLog, "-w", "-t", "60", "start"},
+    if (RunAsOwner({m_bin + "/pg_ctl", "-D", m_directory + "/data", "-l", serverLog, "-w", "-t",
+                    "60", "start"},
                    m_directory, log) != 0)
         throw std::runtime_error("pg_ctl start failed: " + Tail(log) + Tail(serverLog));
     m_running = true;
@@ -199,22 +198,25 @@ void PostgresCluster::Stop()
 {
     if (!m_running)
         return;
-    if (RunAsOwner({m_bin + "/pg_ctl", "-D", m_directory + "/data", "-m", "immediate", "-w", "stop"},
-                   m_directory, m_directory + "/commands.log") != 0)
+    if (RunAsOwner(
+            {m_bin + "/pg_ctl", "-D", m_directory + "/data", "-m", "immediate", "-w", "stop"},
+            m_directory, m_directory + "/commands.log") != 0)
         KillPostmaster(PostmasterPid());
     m_running = false;
 }
 
 std::string PostgresCluster::Uri(const std::string& name, const std::string& role) const
 {
-    return "postgresql:///" + name + "?host=" + m_directory + "&user=" + (role.empty() ? m_superuser : role);
+    return "postgresql:///" + name + "?host=" + m_directory +
+           "&user=" + (role.empty() ? m_superuser : role);
 }
 
 std::string PostgresCluster::CreateDatabase(const std::string& name)
 {
     const std::unique_ptr<PGconn, ConnectionCloser> admin(PQconnectdb(Uri("postgres").c_str()));
     if (PQstatus(admin.get()) != CONNECTION_OK)
-        throw std::runtime_error(std::string("cannot reach the test cluster: ") + PQerrorMessage(admin.get()));
+        throw std::runtime_error(std::string("cannot reach the test cluster: ") +
+                                 PQerrorMessage(admin.get()));
     char* quoted = PQescapeIdentifier(admin.get(), name.c_str(), name.size());
     const std::string sql = std::string("CREATE DATABASE ") + quoted;
     PQfreemem(quoted);

@@ -36,10 +36,10 @@ private:
     void StartGuardian();
     pid_t PostmasterPid() const;
 
-    std::string m_directory;    // socket, data/ and log
-    std::string m_superuser;    // the role initdb made
-    std::string m_bin;          // PostgreSQL's programs
+    std::string m_directory;  // socket, data/ and log
+    std::string m_superuser;  // the role initdb made
+    std::string m_bin;        // PostgreSQL's programs
     pid_t m_guardian = -1;
-    int m_guardPipe = -1;       // the guardian acts when this closes
+    int m_guardPipe = -1;  // the guardian acts when this closes
     bool m_running = false;
 };

@@ -1,4 +1,4 @@
-#include "ports/DeviceRecordSets.h"
+#include "tests/fakes/ports/DeviceRecordSets.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,8 +7,7 @@
 namespace {
 
 // Handles are small numbers; HDEVINFO is an integer on POSIX, a pointer on Windows.
-template <class Handle>
-Handle HandleFromNumber(std::size_t number)
+template <class Handle> Handle HandleFromNumber(std::size_t number)
 {
     if constexpr (std::is_pointer_v<Handle>)
         return reinterpret_cast<Handle>(number);
@@ -75,7 +74,8 @@ DWORD CDeviceRecordSets::GetInterfaceDetail(HDEVINFO set,
         return ERROR_INVALID_HANDLE;
     if (interfaceData == nullptr || interfaceData->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA))
         return ERROR_INVALID_USER_BUFFER;
-    const std::optional<std::size_t> position = PositionOf(interfaceData->Reserved, devices->size());
+    const std::optional<std::size_t> position =
+        PositionOf(interfaceData->Reserved, devices->size());
     if (!position)
         return ERROR_INVALID_PARAMETER;
     if (deviceInfoData != nullptr && deviceInfoData->cbSize != sizeof(SP_DEVINFO_DATA))
@@ -111,24 +111,18 @@ DWORD CDeviceRecordSets::GetProperty(HDEVINFO set, const SP_DEVINFO_DATA* device
         return ERROR_INVALID_HANDLE;
     if (deviceInfoData == nullptr || deviceInfoData->cbSize != sizeof(SP_DEVINFO_DATA))
         return ERROR_INVALID_USER_BUFFER;
-    const std::optional<std::size_t> position = PositionOf(deviceInfoData->DevInst, devices->size());
+    const std::optional<std::size_t> position =
+        PositionOf(deviceInfoData->DevInst, devices->size());
     if (!position)
         return ERROR_INVALID_PARAMETER;
 
     const SDeviceRecord& device = (*devices)[*position];
     const std::optional<std::string>* value = nullptr;
     switch (property) {
-    case SPDRP_FRIENDLYNAME:
-        value = &device.m_strFriendlyName;
-        break;
-    case SPDRP_DEVICEDESC:
-        value = &device.m_strDescription;
-        break;
-    case SPDRP_LOCATION_INFORMATION:
-        value = &device.m_strLocation;
-        break;
-    default:
-        break;
+    case SPDRP_FRIENDLYNAME: value = &device.m_strFriendlyName; break;
+    case SPDRP_DEVICEDESC: value = &device.m_strDescription; break;
+    case SPDRP_LOCATION_INFORMATION: value = &device.m_strLocation; break;
+    default: break;
     }
     if (value == nullptr || !value->has_value())
         return ERROR_INVALID_DATA;  // what the system answers for an absent property

@@ -1,8 +1,8 @@
 // Answers the device-setup calls from lists of device records held in
-// memory, exactly as SetupAPI answers them: the Linux provider fills the
-// records from sysfs, the test fake from what a test gives it. Each method
-// returns 0 on success or the Windows error code the caller reports through
-// GetLastError.
+// memory, exactly as SetupAPI answers them, for the fake platform
+// (FakePortPlatform.h) to hand the device-setup branch what a test gives it.
+// Each method returns 0 on success or the Windows error code the caller
+// reports through GetLastError.
 #pragma once
 
 #include <cstddef>
