@@ -6,6 +6,7 @@
 #include "cli/Diagnostic.h"
 #include "cli/ReplyText.h"
 #include "cli/ReportJson.h"
+#include "platform/HexText.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ json TerminalJson(const STerminalResult& result, const std::string& pool)
         object["ip"] = record.ip;
     json replies = json::array();
     for (const SStepReply& reply : record.replies)
-        replies.push_back({{"step", reply.step}, {"hex", ReplyHex(reply.bytes)}});
+        replies.push_back({{"step", reply.step}, {"hex", HexOf(reply.bytes)}});
     object["replies"] = replies;
     std::string message;
     for (const std::string& line : result.messages)

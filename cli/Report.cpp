@@ -6,6 +6,7 @@
 #include "frontend/CodePage.h"
 #include "frontend/OperatorTexts.h"
 #include "frontend/PortNumber.h"
+#include "platform/HexText.h"
 
 std::string Dump(const nlohmann::ordered_json& object)
 {
@@ -35,7 +36,7 @@ json ReplyJson(const SReply& reply)
 {
     json object;
     object["reply"] = reply.text;
-    object["reply_hex"] = ReplyHex(reply.bytes);
+    object["reply_hex"] = HexOf(reply.bytes);
     if (reply.mac)
         object["mac"] = *reply.mac;
     return object;

@@ -9,6 +9,7 @@
 #include "cli/ReplyText.h"
 #include "cli/Request.h"
 #include "frontend/CodePage.h"
+#include "platform/HexText.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(ReplyShown, ControlBytesButTabAreMadeVisible)
     EXPECT_EQ(ShowControls("a\tb", true), "a\\x09b");
     EXPECT_EQ(ShowControls("中文 \xEF\xBF\xBD"), "中文 \xEF\xBF\xBD");
     EXPECT_EQ(UpToFirstNul(std::string("AB\0CD", 5)), "AB");
-    EXPECT_EQ(ReplyHex(std::string("\0\x81z", 3)), "00817a");
+    EXPECT_EQ(HexOf(std::string("\0\x81z", 3)), "00817a");
 }
 
 // The value as the terminal gets it, or the dialog's refusal.

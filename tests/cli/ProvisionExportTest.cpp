@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ledger/StoredText.h"
+#include "platform/HexText.h"
 #include "tests/cli/ProvisionFixture.h"
 
 namespace {
