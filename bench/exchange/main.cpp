@@ -1,5 +1,6 @@
 // Wall time of one exchange step through CDeviceLink against the terminal
-// simulator on a pseudo-terminal, and the same exchange made by pyserial.
+// simulator on a pseudo-terminal, what each part of a step costs, and the
+// same exchange made by pyserial.
 // Usage: exchange [N]   (N operations of each kind, default 20)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/exchange/StepParts.h"
 #include "device/DeviceLink.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
@@ -102,6 +104,7 @@ int main(int argc, char** argv)
     const Figures two = Summarise(TimeOperation(sim.PortText(), MacAddress, runs, 2));
     Print("one-step (ProductType read)", one);
     Print("two-step (MacAddress read)", two);
+    PrintStepParts(sim.ComPath(), runs, kPauseMs);
 
     const std::vector<double> py = TimePyserial(sim.PtyPath(), runs);
     if (py.empty()) {
