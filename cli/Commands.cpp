@@ -6,24 +6,24 @@
 #include "cli/ExitCode.h"
 #include "cli/Operate.h"
 #include "cli/PortArgument.h"
+#include "cli/ProvisioningCommandLine.h"
 #include "cli/Report.h"
 
-namespace {
-
-// --port: the number as listed, or COMn; nothing else.
-const CLI::Validator kPortValidator(
-    [](std::string& text) {
-        return ParsePortArgument(text) ? std::string() : PortArgumentError(text);
-    },
-    "PORT");
-
-CLI::Option* AddPort(CLI::App& command, std::string& port)
+CLI::Option* AddPortOption(CLI::App& command, std::string& port)
 {
+    // The number as listed, or COMn; nothing else.
+    static const CLI::Validator portValidator(
+        [](std::string& text) {
+            return ParsePortArgument(text) ? std::string() : PortArgumentError(text);
+        },
+        "PORT");
     return command
         .add_option("--port", port, "the port: its number as `vadire-cli ports` lists it, or COMn")
         ->required()
-        ->check(kPortValidator);
+        ->check(portValidator);
 }
+
+namespace {
 
 struct SParsed {
     SOptions options;
@@ -70,7 +70,7 @@ int RunCli(const std::vector<std::string>& args)
                      "product-type or mac (ip: reading is not supported)")
         ->required()
         ->check(CLI::IsMember({"product-type", "mac", "ip"}));
-    AddPort(*read, parsed.port);
+    AddPortOption(*read, parsed.port);
 
     CLI::App* write = app.add_subcommand("write", "write a setting to the terminal");
     write->add_option("OPERATION", parsed.operation, "product-type, mac or ip")
@@ -78,14 +78,14 @@ int RunCli(const std::vector<std::string>& args)
         ->check(CLI::IsMember({"product-type", "mac", "ip"}));
     write->add_option("VALUE", parsed.value, "the value, as typed into the dialog's field")
         ->required();
-    AddPort(*write, parsed.port);
+    AddPortOption(*write, parsed.port);
     write->add_flag("--verify", parsed.verify, "mac only: read the address back and compare it");
 
     CLI::App* clear = app.add_subcommand("clear", "clear a configuration memory (asks first)");
     clear->add_option("MEMORY", parsed.operation, "ad-eeprom or main-eeprom")
         ->required()
         ->check(CLI::IsMember({"ad-eeprom", "main-eeprom"}));
-    AddPort(*clear, parsed.port);
+    AddPortOption(*clear, parsed.port);
     clear->add_flag("--read", parsed.readLines,
                     "send the dialog's Read lines instead of its Write lines");
     clear->add_flag("--yes", parsed.options.yes, "do not ask (needed without a terminal)");
@@ -94,6 +94,8 @@ int RunCli(const std::vector<std::string>& args)
     batch->add_option("PLAN", parsed.plan, "CSV rows: port,operation,direction,value")->required();
     batch->add_flag("--keep-going", parsed.options.keepGoing, "run on after a failed row");
     batch->add_flag("--yes", parsed.options.yes, "allow the plan's risky rows (the clears)");
+
+    const CProvisioningCommandLine provisioning(app);
 
     std::vector<const char*> argv{"vadire-cli"};
     for (const std::string& arg : args)
@@ -122,5 +124,7 @@ int RunCli(const std::vector<std::string>& args)
         return RunOperationCommand(RequestOf(parsed, false), parsed.options);
     if (clear->parsed())
         return RunOperationCommand(RequestOf(parsed, parsed.readLines), parsed.options);
+    if (provisioning.Parsed())
+        return provisioning.Run(parsed.options);
     return RunBatchCommand(parsed.plan, parsed.options);
 }

@@ -6,5 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
 // args: after the program name, UTF-8. Returns the exit code.
 int RunCli(const std::vector<std::string>& args);
+
+// --port on command, required: the number as `ports` lists it, or COMn.
+CLI::Option* AddPortOption(CLI::App& command, std::string& port);

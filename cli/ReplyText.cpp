@@ -23,16 +23,3 @@ std::string ShowControls(std::string_view utf8, bool escapeTab)
     }
     return shown;
 }
-
-std::string HexOf(std::string_view bytes)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        hex.push_back(kHex[byte >> 4]);
-        hex.push_back(kHex[byte & 0xF]);
-    }
-    return hex;
-}

@@ -11,6 +11,3 @@ std::string UpToFirstNul(std::string_view bytes);
 
 // Every control character but TAB (bytes below 0x20, and DEL) as \xNN.
 std::string ShowControls(std::string_view utf8, bool escapeTab = false);
-
-// Lower-case hex of the exact bytes.
-std::string HexOf(std::string_view bytes);

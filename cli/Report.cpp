@@ -1,36 +1,21 @@
 #include "cli/Report.h"
 
-#include <nlohmann/json.hpp>
-
 #include "cli/Console.h"
 #include "cli/ReplyText.h"
+#include "cli/ReportJson.h"
 #include "frontend/CodePage.h"
 #include "frontend/OperatorTexts.h"
 #include "frontend/PortNumber.h"
+#include "platform/HexText.h"
 
-namespace {
-
-using json = nlohmann::ordered_json;
-using Status = SOutcome::Status;
-
-std::string Dump(const json& object)
+std::string Dump(const nlohmann::ordered_json& object)
 {
-    return object.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-json ReplyJson(const SReply& reply)
+nlohmann::ordered_json FailureJson(const SFailureFacts& facts)
 {
-    json object;
-    object["reply"] = reply.text;
-    object["reply_hex"] = HexOf(reply.bytes);
-    if (reply.mac)
-        object["mac"] = *reply.mac;
-    return object;
-}
-
-json FailureJson(const SFailureFacts& facts)
-{
-    json object;
+    nlohmann::ordered_json object;
     object["step"] = facts.failure.step;
     object["steps"] = facts.failure.stepCount;
     object["stage"] = StageName(facts.failure.stage);
@@ -39,6 +24,21 @@ json FailureJson(const SFailureFacts& facts)
     object["error"] = facts.failure.code;
     object["error_text"] = facts.systemText;
     object["reason"] = DescribeFailure(facts);
+    return object;
+}
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using Status = SOutcome::Status;
+
+json ReplyJson(const SReply& reply)
+{
+    json object;
+    object["reply"] = reply.text;
+    object["reply_hex"] = HexOf(reply.bytes);
+    if (reply.mac)
+        object["mac"] = *reply.mac;
     return object;
 }
 

@@ -9,14 +9,11 @@
 
 #include <string>
 
+#include "cli/Diagnostic.h"
 #include "cli/Outcome.h"
 #include "ports/SerialPortInfo.h"
 
 void ReportOutcome(const SOutcome& outcome, bool json);
-
-// A message of our own on stderr, each line prefixed "vadire-cli: " and
-// with control characters made visible (device texts may be part of it).
-void ReportDiagnostic(const std::string& message);
 
 // One discovered port: number, display name, description, USB flag, open
 // path, tab-separated (texts decoded from code page 936); or its JSON.

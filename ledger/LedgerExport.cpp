@@ -2,6 +2,7 @@
 
 #include "ledger/OutcomeJson.h"
 #include "ledger/StoredText.h"
+#include "platform/HexText.h"
 
 #include <array>
 

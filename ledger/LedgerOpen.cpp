@@ -12,6 +12,7 @@
 #include "ledger/Station.h"
 #include "ledger/StoredText.h"
 #include "ledger/WriteRetry.h"
+#include "platform/HexText.h"
 
 #include <sys/random.h>
 #include <sys/stat.h>

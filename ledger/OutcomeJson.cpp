@@ -1,6 +1,7 @@
 #include "ledger/OutcomeJson.h"
 
 #include "ledger/StoredText.h"
+#include "platform/HexText.h"
 
 nlohmann::json RepliesToJson(const std::vector<Reply>& replies)
 {

@@ -62,19 +62,6 @@ std::string StorableText(std::string_view bytes)
     return text;
 }
 
-std::string HexOf(std::string_view bytes)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<std::uint8_t>(c);
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 0x0F];
-    }
-    return hex;
-}
-
 bool BytesOfHex(std::string_view hex, std::string& bytes)
 {
     if (hex.size() % 2 != 0)

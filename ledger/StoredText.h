@@ -12,11 +12,8 @@
 // replaced by U+FFFD.
 std::string StorableText(std::string_view bytes);
 
-// Two lower-case hex digits per byte.
-std::string HexOf(std::string_view bytes);
-
-// Decodes a hex string (either case) into bytes; false, bytes untouched,
-// if it is not one.
+// Decodes a hex string (either case; platform/HexText.h writes one) into
+// bytes; false, bytes untouched, if it is not one.
 bool BytesOfHex(std::string_view hex, std::string& bytes);
 
 // bytes for a one-line message: printable ASCII as is, everything else as

@@ -15,6 +15,18 @@
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
 
+// Waits (at most five seconds) until condition holds.
+inline bool WaitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 class CliFixture : public ::testing::Test {
 protected:
     static std::vector<std::string> Args(std::initializer_list<std::string> args) { return args; }
@@ -25,18 +37,6 @@ protected:
         const std::string path = files.Path() + "/plan" + std::to_string(++plans) + ".csv";
         std::ofstream(path, std::ios::binary) << text;
         return path;
-    }
-
-    // Waits (at most five seconds) until condition holds.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 
     ScopedRuntimeDir runtime;

@@ -118,6 +118,13 @@ std::string CliProcess::ErrSoFar(int waitMs)
     return m_result.err;
 }
 
+void CliProcess::Type(const std::string& text)
+{
+    if (!m_ptyMaster ||
+        ::write(m_ptyMaster.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error("cannot type at the program's terminal");
+}
+
 SCliResult CliProcess::Wait(int timeoutMs)
 {
     if (m_done)

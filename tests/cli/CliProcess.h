@@ -42,6 +42,8 @@ public:
     SCliResult Wait(int timeoutMs = 20000);
     // What stderr said so far (for a question or a progress line).
     std::string ErrSoFar(int waitMs = 0);
+    // Types text at the terminal that is stdin (stdinTerminal), later on.
+    void Type(const std::string& text);
 
 private:
     void Drain(int timeoutMs);

@@ -9,6 +9,7 @@
 #include "cli/ReplyText.h"
 #include "cli/Request.h"
 #include "frontend/CodePage.h"
+#include "platform/HexText.h"
 
 namespace {
 

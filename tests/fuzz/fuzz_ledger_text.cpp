@@ -20,6 +20,7 @@
 #include "ledger/LedgerExport.h"
 #include "ledger/StoredText.h"
 #include "ledger/UriRedaction.h"
+#include "platform/HexText.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 // FUZZ_CHECK with the invariant's name and the bytes it was broken on.

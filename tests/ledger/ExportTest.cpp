@@ -3,6 +3,7 @@
 #include "ledger/LedgerExport.h"
 #include "ledger/Station.h"
 #include "ledger/StoredText.h"
+#include "platform/HexText.h"
 #include "tests/ledger/support/LedgerFixture.h"
 
 #include <gmock/gmock.h>

@@ -16,21 +16,6 @@ using namespace std::string_literals;
 
 class OutcomeJournalReplay : public LedgerFixture {
 protected:
-    // The ledger out of reach of the connection that holds it open.
-    void LoseLedger()
-    {
-        if (IsSqlite())
-            std::filesystem::rename(m_location.target, m_location.target + ".away");
-        else
-            SharedCluster().Stop();
-    }
-    void BringLedgerBack()
-    {
-        if (IsSqlite())
-            std::filesystem::rename(m_location.target + ".away", m_location.target);
-        else
-            SharedCluster().Start();
-    }
     std::string OnlyJournalEntry() const
     {
         for (const auto& entry :
@@ -38,11 +23,6 @@ protected:
             if (entry.is_regular_file())
                 return entry.path().string();
         return {};
-    }
-    void TearDown() override
-    {
-        if (!IsSqlite())
-            SharedCluster().Start();  // for the next case, also after a failure here
     }
 };
 

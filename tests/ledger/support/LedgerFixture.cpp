@@ -27,6 +27,30 @@ void LedgerFixtureBase::SetUp()
     }
 }
 
+void LedgerFixtureBase::TearDown()
+{
+    if (m_lost)
+        BringLedgerBack();
+}
+
+void LedgerFixtureBase::LoseLedger()
+{
+    if (IsSqlite())
+        std::filesystem::rename(m_location.target, m_location.target + ".away");
+    else
+        SharedCluster().Stop();
+    m_lost = true;
+}
+
+void LedgerFixtureBase::BringLedgerBack()
+{
+    if (IsSqlite())
+        std::filesystem::rename(m_location.target + ".away", m_location.target);
+    else
+        SharedCluster().Start();
+    m_lost = false;
+}
+
 LedgerOptions LedgerFixtureBase::Options() const
 {
     LedgerOptions options;

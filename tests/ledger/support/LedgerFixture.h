@@ -22,6 +22,8 @@ class LedgerFixtureBase : public ::testing::Test {
 protected:
     virtual LedgerBackend Backend() const = 0;
     void SetUp() override;
+    // Brings a lost ledger back, also after a failed case.
+    void TearDown() override;
 
     LedgerOptions Options() const;
     // Init, then Open; fails the test on an error.
@@ -34,8 +36,14 @@ protected:
 
     bool IsSqlite() const { return Backend() == LedgerBackend::Sqlite; }
 
+    // The ledger out of reach of a connection that holds it open (the file
+    // moved away, the server stopped), and back again.
+    void LoseLedger();
+    void BringLedgerBack();
+
     TempDir m_dir;
     LedgerLocation m_location;
+    bool m_lost = false;
 };
 
 // One case, run once per backend.

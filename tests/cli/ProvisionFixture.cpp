@@ -1,0 +1,6 @@
+#include "tests/cli/ProvisionFixture.h"
+
+std::string MacAt(unsigned offset)
+{
+    return MacAddress(MacAddress::Parse(kFirstMac)->Value() + offset).Text();
+}
