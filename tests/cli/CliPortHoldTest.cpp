@@ -15,7 +15,7 @@
 
 #include "tests/cli/CliFixture.h"
 #include "tests/support/HolderProcess.h"
-#include "tests/support/LiveLink.h"
+#include "tests/support/NobodysPortLink.h"
 #include "tests/support/PtyPair.h"
 
 namespace {
@@ -162,27 +162,10 @@ TEST_P(CliPermission, IsToldWithTheSystemsTextAndWhatToDo)
     ASSERT_EQ(::chmod(pty.SlavePath().c_str(), c.mode), 0);
 
     // The user's own port-link directory, with a live link to the node.
-    TempDir base;
-    ASSERT_EQ(::chmod(base.Path().c_str(), 0711), 0);
-    const std::string runtime = base.Path() + "/run";
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
-    ASSERT_EQ(::chown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     constexpr unsigned kNumber = 4322;
     const std::string slave = pty.SlavePath();
-    HolderProcess linker([&] {
-        if (const int error = BecomeNobody(); error != 0)
-            return error;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        static portlinks::PortLinkLease lease;
-        try {
-            lease = LeaseLiveLink(kNumber, slave);
-        } catch (...) {
-            return EIO;
-        }
-        return 0;
-    });
+    const NobodysPortLink nobodysLink(kNumber, slave);
+    const std::string& runtime = nobodysLink.RuntimeDir();
 
     SCliLaunch launch;
     launch.args = {"read", "mac", "--port", std::to_string(kNumber)};

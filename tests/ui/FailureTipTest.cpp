@@ -23,7 +23,7 @@
 #include <optional>
 
 #include "tests/support/HolderProcess.h"
-#include "tests/support/LiveLink.h"
+#include "tests/support/NobodysPortLink.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
@@ -230,27 +230,10 @@ void FailureTipTest::deviceTheUserMayNotOpen()
     QCOMPARE(::chmod(pty.SlavePath().c_str(), static_cast<mode_t>(mode)), 0);
 
     // nobody's own runtime directory, with a live port link to the node.
-    TempDir base;
-    QCOMPARE(::chmod(base.Path().c_str(), 0711), 0);
-    const std::string runtime = base.Path() + "/run";
-    const passwd* nobody = ::getpwnam("nobody");
-    QVERIFY(nobody != nullptr);
-    QCOMPARE(::mkdir(runtime.c_str(), 0700), 0);
-    QCOMPARE(::chown(runtime.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     constexpr unsigned kNumber = 4323;
     const std::string slave = pty.SlavePath();
-    HolderProcess linker([&] {
-        if (const int error = BecomeNobody(); error != 0)
-            return error;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        static portlinks::PortLinkLease lease;
-        try {
-            lease = LeaseLiveLink(kNumber, slave);
-        } catch (...) {
-            return EIO;
-        }
-        return 0;
-    });
+    const NobodysPortLink nobodysLink(kNumber, slave);
+    const std::string& runtime = nobodysLink.RuntimeDir();
 
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
