@@ -157,10 +157,22 @@ bool ApplyOutcome(SqlConnection& c, const Outcome& outcome)
                                 TextOrNull(outcome.productType), TextOrNull(outcome.ip)});
     if (updated.empty())
         return false;
+    if (outcome.replies.empty())
+        return true;
+    // Every reply in one statement: one round trip to a server, not one a
+    // reply, while this station holds its write transaction open.
+    std::string sql = "INSERT INTO reply (mac, seq, step, bytes) VALUES ";
+    std::vector<SqlValue> params;
     std::int64_t seq = 0;
-    for (const Reply& reply : outcome.replies)
-        c.Run("INSERT INTO reply (mac, seq, step, bytes) VALUES ($1, $2, $3, $4)",
-              {Number(outcome.mac), ++seq, StorableText(reply.step), SqlBlob{reply.bytes}});
+    for (const Reply& reply : outcome.replies) {
+        const std::size_t n = params.size();
+        sql += (seq == 0 ? "" : ", ") +
+               ("($" + std::to_string(n + 1) + ", $" + std::to_string(n + 2) + ", $" +
+                std::to_string(n + 3) + ", $" + std::to_string(n + 4) + ")");
+        params.insert(params.end(),
+                      {Number(outcome.mac), ++seq, StorableText(reply.step), SqlBlob{reply.bytes}});
+    }
+    c.Run(sql, params);
     return true;
 }
 
