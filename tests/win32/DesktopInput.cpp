@@ -57,6 +57,16 @@ std::string PointText(POINT point)
         [] { return "cursor at " + PointText(CursorPos()); }, 5s);
 }
 
+::testing::AssertionResult OpenMainDialog(std::optional<CProgram>& program, HWND& hDlg)
+{
+    if (::testing::AssertionResult parked = ParkPointer(); !parked)
+        return parked;
+    program.emplace(VADIRE_EXE_PATH);
+    if (!program->Started())
+        return ::testing::AssertionFailure() << VADIRE_EXE_PATH << ": error " << ::GetLastError();
+    return program->WaitForWindow(kMainDialogCaption, hDlg, 20s);
+}
+
 ::testing::AssertionResult WaitUntilReadyForInput(const CProgram& program, HWND hDlg)
 {
     const ::testing::AssertionResult inFront = WaitFor(

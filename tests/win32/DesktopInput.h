@@ -16,15 +16,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/PlatformTypes.h"
-
-class CProgram;
+#include "tests/win32/DesktopProbe.h"
 
 // Moves the cursor (and with it the X pointer) to the top-left corner of
 // the screen, away from any window the test opens.
 ::testing::AssertionResult ParkPointer();
+
+// Starts VADire.exe in program, with the pointer parked first, and waits
+// until its main dialog is shown; hDlg is that dialog.
+::testing::AssertionResult OpenMainDialog(std::optional<CProgram>& program, HWND& hDlg);
 
 // Waits until hDlg is the foreground window and the program's thread waits
 // for input with nothing left to handle.

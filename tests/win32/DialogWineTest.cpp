@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,9 @@ std::wstring MacInReply(const std::wstring& reply)
 TEST(ProgramWindowOnWine, MacReadByMouseAndKeyboardGoesOverTheWireAndFillsTheMacField)
 {
     const CWireLog wire;
-    ASSERT_TRUE(ParkPointer());
-    CProgram program(VADIRE_EXE_PATH);
-    ASSERT_TRUE(program.Started()) << VADIRE_EXE_PATH << ": " << ::GetLastError();
-
+    std::optional<CProgram> program;
     HWND hDlg = nullptr;
-    ASSERT_TRUE(program.WaitForWindow(kMainDialogCaption, hDlg, 20s));
+    ASSERT_TRUE(OpenMainDialog(program, hDlg));
 
     const HWND hPort = ::GetDlgItem(hDlg, IDC_COMBO_PORT);
     const HWND hMacRadio = ::GetDlgItem(hDlg, IDC_RADIO_MAC);
@@ -55,7 +53,7 @@ TEST(ProgramWindowOnWine, MacReadByMouseAndKeyboardGoesOverTheWireAndFillsTheMac
     EXPECT_EQ(TextOf(hMac), L"02:5A:C1:::");
 
     // "MAC地址", then the port typed into the port list's edit field, then "读取".
-    ASSERT_TRUE(WaitUntilReadyForInput(program, hDlg));
+    ASSERT_TRUE(WaitUntilReadyForInput(*program, hDlg));
     ASSERT_TRUE(ClickControl(hMacRadio));
     ASSERT_TRUE(WaitFor(
         "the click to check the MAC radio button",
@@ -100,9 +98,9 @@ TEST(ProgramWindowOnWine, MacReadByMouseAndKeyboardGoesOverTheWireAndFillsTheMac
     // Escape ends the dialog, and with it the program.
     PressKey(VK_ESCAPE);
     ASSERT_TRUE(WaitFor(
-        "Escape to end the program", [&] { return program.Ended(0ms); },
-        [&] { return "the program " + program.State() + "; " + DescribeInputState(hDlg); }, 10s));
-    EXPECT_EQ(program.ExitCode(), 0u);
+        "Escape to end the program", [&] { return program->Ended(0ms); },
+        [&] { return "the program " + program->State() + "; " + DescribeInputState(hDlg); }, 10s));
+    EXPECT_EQ(program->ExitCode(), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,16 @@ using namespace std::chrono_literals;
 TEST(ProgramWindowOnWine, TheFailureLineOfAMissingPortShowsItsReasonAsATooltip)
 {
     const CWireLog wire;
-    ASSERT_TRUE(ParkPointer());
-    CProgram program(VADIRE_EXE_PATH);
-    ASSERT_TRUE(program.Started()) << VADIRE_EXE_PATH << ": " << ::GetLastError();
+    std::optional<CProgram> program;
     HWND hDlg = nullptr;
-    ASSERT_TRUE(program.WaitForWindow(kMainDialogCaption, hDlg, 20s));
+    ASSERT_TRUE(OpenMainDialog(program, hDlg));
     const HWND hList = ::GetDlgItem(hDlg, IDC_LIST_RESULT);
     ASSERT_TRUE(hList != nullptr);
 
     // No COM port 200 exists in the Wine prefix.
     ::SendMessageW(::GetDlgItem(hDlg, IDC_COMBO_PORT), WM_SETTEXT, 0,
                    reinterpret_cast<LPARAM>(L"200"));
-    ASSERT_TRUE(WaitUntilReadyForInput(program, hDlg));
+    ASSERT_TRUE(WaitUntilReadyForInput(*program, hDlg));
     ASSERT_TRUE(ClickControl(::GetDlgItem(hDlg, IDC_READ)));
     std::vector<std::wstring> lines;
     ASSERT_TRUE(WaitFor(
@@ -67,8 +66,8 @@ TEST(ProgramWindowOnWine, TheFailureLineOfAMissingPortShowsItsReasonAsATooltip)
 
     PressKey(VK_ESCAPE);
     ASSERT_TRUE(WaitFor(
-        "Escape to end the program", [&] { return program.Ended(0ms); },
-        [&] { return "the program " + program.State() + "; " + DescribeInputState(hDlg); }, 10s));
+        "Escape to end the program", [&] { return program->Ended(0ms); },
+        [&] { return "the program " + program->State() + "; " + DescribeInputState(hDlg); }, 10s));
 }
 
 }  // namespace

@@ -30,15 +30,7 @@ public:
     // True once the window is shown and ready for input.
     ::testing::AssertionResult Open()
     {
-        if (::testing::AssertionResult parked = ParkPointer(); !parked)
-            return parked;
-        m_program.emplace(VADIRE_EXE_PATH);
-        if (!m_program->Started())
-            return ::testing::AssertionFailure()
-                   << VADIRE_EXE_PATH << ": error " << ::GetLastError();
-        if (::testing::AssertionResult shown =
-                m_program->WaitForWindow(kMainDialogCaption, hDlg, 20s);
-            !shown)
+        if (::testing::AssertionResult shown = OpenMainDialog(m_program, hDlg); !shown)
             return shown;
         return ReadyForInput(hDlg);
     }
