@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/CodePage936.h"
 #include "platform/posix/ComPortNames.h"
 #include "ports/SerialPortInfo.h"
 #include "ports/posix/GbkText.h"
@@ -111,7 +112,7 @@ TEST_F(LinuxProvider, ADeviceNameHoldingAComMarkerDoesNotHideThePortNumber)
     EXPECT_EQ(ports[0].m_strDisplayName.find("(COM"), ports[0].m_strDisplayName.rfind("(COM"));
 }
 
-TEST_F(LinuxProvider, LocationNamesTheUsbPortPath)
+TEST_F(LinuxProvider, PortBelowAUsbDeviceIsOnUsb)
 {
     // A port is on USB when a USB device lies on its sysfs path, whatever
     // the kind of tty.
@@ -219,8 +220,7 @@ std::vector<std::size_t> GbkBoundaries(const std::string& text)
 {
     std::vector<std::size_t> at{0};
     for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        i += (byte >= 0x81 && byte <= 0xFE) ? 2 : 1;
+        i += IsGbkLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
         at.push_back(std::min(i, text.size()));
     }
     return at;
