@@ -29,7 +29,7 @@ std::optional<SReply> Exchange(CDeviceLink& link, DeviceOperation op, const ICod
     }
     SReply reply;
     reply.bytes.assign(raw, link.LastReplyLength());
-    reply.text = codePage.Decode(std::string(raw));
+    reply.text = codePage.Decode(UpToFirstNul(reply.bytes));
     if (op == MacAddress && link.m_bRead)
         reply.mac = dlglogic::MacFromReply(reply.text);
     return reply;

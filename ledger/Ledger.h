@@ -58,7 +58,6 @@ public:
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
-    const LedgerLocation& Location() const { return m_location; }
     const std::string& Id() const { return m_id; }
     const JournalReplay& Replay() const { return m_replay; }
 

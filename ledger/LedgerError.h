@@ -23,9 +23,6 @@ enum class LedgerErrorKind {
     Io,               // the database or a file failed otherwise (disk full, locked)
 };
 
-// "not-found", "pool-exhausted", ...: for messages and JSON.
-const char* LedgerErrorKindName(LedgerErrorKind kind);
-
 struct LedgerError {
     LedgerErrorKind kind;
     std::string message;

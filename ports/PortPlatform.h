@@ -5,22 +5,11 @@
 // "does not fit" for the caller's buffer sizes.
 #pragma once
 
-#include <cstring>
-
 #include "platform/PortPlatformTypes.h"
 
 // The serial-port device interface class, {86E0D1E0-8089-11D0-9CE4-08003E301F73}.
 inline constexpr GUID kComPortInterfaceGuid = {
     0x86E0D1E0, 0x8089, 0x11D0, {0x9C, 0xE4, 0x08, 0x00, 0x3E, 0x30, 0x1F, 0x73}};
-
-// The device setup class "Ports (COM & LPT)", {4D36E978-E325-11CE-BFC1-08002BE10318}.
-inline constexpr GUID kPortsSetupClassGuid = {
-    0x4D36E978, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
-
-inline bool SameGuid(const GUID& a, const GUID& b)
-{
-    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
 
 class IPortPlatform {
 public:

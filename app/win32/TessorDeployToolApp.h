@@ -18,10 +18,8 @@ public:
     // none of the application's own to start afterwards.
     virtual BOOL InitInstance();
 
-    // The registry key the application is named under. Nothing is read from
-    // or written to it.
-    const std::wstring& RegistryKey() const { return m_strRegistryKey; }
-
 private:
+    // The registry key the application is named under, as the wizard set it.
+    // Nothing is read from or written to it.
     std::wstring m_strRegistryKey;
 };

@@ -16,7 +16,8 @@
 namespace {
 
 // The descriptor until it is handed over: closed on every other way out,
-// the exclusive flag cleared first where this open set it.
+// the exclusive flag cleared first where this open set it. Not a UniqueFd:
+// both calls go through the PosixCalls seam, where the tests fail them.
 class OpenedFd {
 public:
     OpenedFd(PosixCalls& sys, int fd) : m_sys(sys), m_fd(fd) {}

@@ -36,10 +36,11 @@ public:
     // The first show runs OnInitDialog, so the window appears filled.
     void setVisible(bool bVisible) override;
 
-    // The selected operation as the radio group last stored it (0 to 7, -1
-    // when none is selected).
+    // For the tests, which drive and inspect the dialog as an operator and a
+    // screen reader would: the selected operation as the radio group last
+    // stored it (0 to 7, -1 when none is selected), and a control by its id
+    // (Resource.h), or null, as GetDlgItem finds it on Windows.
     int SelectedOperation() const { return m_nOperation; }
-    // A control by its id (Resource.h), or null.
     QWidget* Control(int nId) const { return FindBuiltControl(m_controls, nId); }
 
 protected:

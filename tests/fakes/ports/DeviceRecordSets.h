@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,16 @@
 #include <vector>
 
 #include "ports/PortPlatform.h"
+
+// The device setup class "Ports (COM & LPT)", {4D36E978-E325-11CE-BFC1-08002BE10318},
+// which SetupAPI reports for every port it hands out.
+inline constexpr GUID kPortsSetupClassGuid = {
+    0x4D36E978, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
+
+inline bool SameGuid(const GUID& a, const GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 // One device exposing the serial-port interface. A property without a value
 // cannot be read.
