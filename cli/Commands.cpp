@@ -63,7 +63,8 @@ int RunCli(const std::vector<std::string>& args)
     CLI::App* ports =
         app.add_subcommand("ports", "list the serial ports, as the dialog finds them");
     ports->footer("One port per line, tab-separated: number, display name, description, USB (1/0), "
-                  "open path.");
+                  "open path.\n\n" +
+                  std::string(kExitCodeTable) + "\n");
 
     CLI::App* read = app.add_subcommand("read", "read a setting from the terminal");
     read->add_option("OPERATION", parsed.operation,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/ExitCode.h"
 #include "cli/PortArgument.h"
 #include "cli/Provisioning.h"
 
@@ -73,7 +74,8 @@ CProvisioningCommandLine::CProvisioningCommandLine(CLI::App& app) : m_impl(std::
         "Steps: the pool must have an address left; the terminal's MAC address is read; "
         "a terminal the ledger has as verified is left alone (unless --force); the "
         "lowest free address is reserved and committed; product type, IP and MAC are "
-        "written; the MAC is read back; the outcome is recorded.");
+        "written; the MAC is read back; the outcome is recorded.\n\n" +
+        std::string(kExitCodeTable) + "\n");
 
     CLI::App* pool =
         app.add_subcommand("pool", "define and list the address pools of the ledger (Linux)");

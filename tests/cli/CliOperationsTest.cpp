@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+TEST_F(CliFixture, IpGoesOnTheWireInTheDialogsForm)
+{
+    SimulatorProcess sim;
+    const SCliResult result =
+        RunCliProcess({"write", "ip", "192.168.001.020", "--port", sim.PortText()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(sim.WireLines(), Lines{"QZ_SETIP 192.168.1.20\r\n"});
+}
+
 TEST_F(CliFixture, JsonCarriesTheDecodedReplyAndItsExactBytes)
 {
     SimulatorProcess sim({"--fault", "nul-gbk"});
@@ -249,10 +258,13 @@ TEST_F(CliFixture, HelpVersionAndTheExitCodeTable)
     const SCliResult help = RunCliProcess({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("130  interrupted"), std::string::npos);
-    for (const char* command : {"ports", "read", "write", "clear", "batch"}) {
+    // Every subcommand's help ends with the exit codes.
+    for (const char* command :
+         {"ports", "read", "write", "clear", "batch", "provision", "pool", "ledger"}) {
         const SCliResult sub = RunCliProcess({command, "--help"});
         EXPECT_EQ(sub.exitCode, 0) << command;
         EXPECT_NE(sub.out.find("Usage"), std::string::npos) << command;
+        EXPECT_NE(sub.out.find("130  interrupted"), std::string::npos) << command;
     }
     EXPECT_EQ(RunCliProcess(std::vector<std::string>{}).exitCode, 2);
 }

@@ -88,6 +88,31 @@ TEST_F(CliFixture, ASecondCliDuringAMacWriteIsRefusedAndNeverInterleaves)
     EXPECT_FALSE(FileExists(lockFile));
 }
 
+// A plan holds its port from its first row to its last, not row by row.
+TEST_F(CliFixture, ASecondCliDuringABatchIsRefusedBetweenItsRows)
+{
+    SimulatorProcess sim;
+    constexpr std::size_t kRows = 20;
+    std::string rows;
+    for (std::size_t i = 0; i < kRows; ++i)
+        rows += sim.PortText() + ",product-type,read,\n";
+    SCliLaunch launch;
+    launch.args = {"batch", Plan(rows)};
+    CliProcess batch(launch);
+    ASSERT_TRUE(WaitFor([&] { return !sim.WireLines().empty(); }));
+
+    const SCliResult second = RunCliProcess({"read", "mac", "--port", sim.PortText()});
+    const SCliResult planned = batch.Wait();
+
+    EXPECT_EQ(planned.exitCode, 0) << planned.err;
+    EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
+    EXPECT_NE(second.err.find("进程 " + std::to_string(batch.Pid()) + "（vadire-cli）"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(sim.WireLines(), Lines(kRows, "QZ_DEVTYPE\r\n"));
+    EXPECT_FALSE(FileExists(LockFileOf(sim.PtyPath())));
+}
+
 TEST_F(CliFixture, SigintDuringABatchEndsWith130AndGivesThePortBack)
 {
     SimulatorProcess sim;
