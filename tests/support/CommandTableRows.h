@@ -51,6 +51,13 @@ inline const std::vector<SCommandTableRow>& CommandTableRows()
     return rows;
 }
 
+// The values the rows' writes send, as an operator enters them.
+inline constexpr const char* kRowProductType = "Marlin 3200";
+inline constexpr const char* kRowMac = "02:5A:C1:01:02:03";
+inline constexpr const char* kRowIp = "192.168.1.20";
+inline constexpr const char* kRowUsid = "A12";
+inline constexpr const char* kRowUcid = "C7";
+
 // Loads the link as the dialog does before a run: the direction, the
 // operation's value on a Write and an empty text on a Read (the IP address
 // only matters to an IP Write).
@@ -58,11 +65,11 @@ inline void LoadRowParameters(CDeviceLink& link, const SCommandTableRow& row)
 {
     const std::string none;
     link.m_bRead = row.read;
-    link.SetProductType(row.read ? none : "Marlin 3200");
-    link.SetMac(row.read ? none : "02:5A:C1:01:02:03");
-    link.SetIp("192.168.1.20");
-    link.SetUsid(row.read ? none : "A12");
-    link.SetUcid(row.read ? none : "C7");
+    link.SetProductType(row.read ? none : kRowProductType);
+    link.SetMac(row.read ? none : kRowMac);
+    link.SetIp(kRowIp);
+    link.SetUsid(row.read ? none : kRowUsid);
+    link.SetUcid(row.read ? none : kRowUcid);
 }
 
 // The rows' lines as they go on the wire.

@@ -2,8 +2,10 @@
 // pseudo-terminal: the lines on the wire, the result lines, the message
 // boxes, and what comes back into the dialog.
 #include <QtTest>
+#include <map>
 #include <optional>
 
+#include "tests/support/CommandTableRows.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/DialogTestKit.h"
@@ -52,6 +54,8 @@ class OperationsTest : public QObject {
 private slots:
     void runsOperation_data();
     void runsOperation();
+    void sendsTheCommandTablesLines_data();
+    void sendsTheCommandTablesLines();
     void copiesReadMacBackWithoutLineEnd();
     void sendsBareKeywordForBlankIpAfterEarlierAddress();
     void sendsAndShowsGbkText();
@@ -188,6 +192,62 @@ void OperationsTest::runsOperation()
     QCOMPARE(ListLines(bench.dlg), expectedList);
     QCOMPARE(bench.Wire(), expectedWire);
     QVERIFY(bench.dlg.isVisible());
+}
+
+// The rows of the command table the dialog offers, pressed in the dialog: the
+// same table vadire-cli's wire test runs, so both send the same bytes for an
+// operation and value.
+void OperationsTest::sendsTheCommandTablesLines_data()
+{
+    QTest::addColumn<int>("radioId");
+    QTest::addColumn<int>("valueId");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("expectedWire");
+
+    struct SOffered {
+        int radioId;
+        int valueId;
+        const char* value;
+    };
+    // USID, UCID and the printer-driver upgrade are disabled in the dialog;
+    // an IP Read sends nothing ("读取不支持.", a row of runsOperation).
+    const std::map<DeviceOperation, SOffered> offered{
+        {ProductType, {IDC_RADIO_PRODUCT_TYPE, IDC_COMBO_PRODUCT_TYPE, kRowProductType}},
+        {MacAddress, {IDC_RADIO_MAC, IDC_EDIT_MAC, kRowMac}},
+        {IpAddress, {IDC_RADIO_IP, IDC_IPADDRESS, kRowIp}},
+        {ClearAdEeprom, {IDC_RADIO_CLEAR_AD_EEPROM, 0, ""}},
+        {ClearMainEeprom, {IDC_RADIO_CLEAR_MAIN_EEPROM, 0, ""}},
+    };
+    for (const SCommandTableRow& row : CommandTableRows()) {
+        const auto found = offered.find(row.op);
+        if (found == offered.end() || (row.op == IpAddress && row.read))
+            continue;
+        const SOffered& control = found->second;
+        QTest::newRow(row.name) << control.radioId << control.valueId
+                                << QString::fromUtf8(control.value) << row.read
+                                << Printable(WireLinesOf(row));
+    }
+}
+
+void OperationsTest::sendsTheCommandTablesLines()
+{
+    QFETCH(int, radioId);
+    QFETCH(int, valueId);
+    QFETCH(QString, value);
+    QFETCH(bool, read);
+    QFETCH(QStringList, expectedWire);
+
+    Bench bench;
+    bench.Choose(radioId);
+    if (valueId != 0)
+        SetValue(bench.dlg, valueId, value);
+    bench.boxes.Answer(IDYES);  // the clears' question
+
+    read ? bench.Read() : bench.Write();
+
+    QCOMPARE(bench.Wire(), expectedWire);
+    QCOMPARE(ListLines(bench.dlg).value(0), kResult);
 }
 
 void OperationsTest::copiesReadMacBackWithoutLineEnd()
