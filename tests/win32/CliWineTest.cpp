@@ -144,7 +144,10 @@ TEST(CliOnWindowsPort, ReadMacPrintsTheReplyAndTheAddressItCopiesBack)
 
     const SCliRun run = RunCli("read mac --port " + SimulatorPort(), std::chrono::seconds(20));
 
-    ASSERT_TRUE(run.ended) << "vadire-cli.exe still ran after 20 s";
+    ASSERT_TRUE(run.ended) << "waited 20 s for vadire-cli.exe to end; it still ran, having printed "
+                           << Quoted(run.out) << " on stdout and " << Quoted(run.err)
+                           << " on stderr; the terminal's wire log: " << wire.NewLines().size()
+                           << " line(s)";
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     // The dialog's list: the reply with CR LF made visible, then the address
     // copied back from between its quotes.
