@@ -19,6 +19,9 @@ struct SPortCase {
     std::optional<unsigned> number;
 };
 
+// Listed by its name, not as bytes.
+void PrintTo(const SPortCase& c, std::ostream* os) { *os << c.name; }
+
 class PortArgument : public ::testing::TestWithParam<SPortCase> {};
 
 TEST_P(PortArgument, IsTheListedNumberOrComNOnly)
@@ -82,6 +85,9 @@ struct SPrepareCase {
     const char* wireValue;  // nullptr: refused
     ExitCode code;
 };
+
+// Listed by its name, not as bytes.
+void PrintTo(const SPrepareCase& c, std::ostream* os) { *os << c.name; }
 
 class Preparation : public ::testing::TestWithParam<SPrepareCase> {};
 

@@ -15,6 +15,9 @@ struct SCsvCase {
     const char* errorPart;
 };
 
+// Listed by its name, not as bytes.
+void PrintTo(const SCsvCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvFile : public ::testing::TestWithParam<SCsvCase> {};
 
 TEST_P(CsvFile, ReadsRecordsOrSaysWhereItIsMalformed)

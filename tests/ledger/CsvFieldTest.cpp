@@ -10,6 +10,9 @@ struct CsvCase {
     const char* field;
 };
 
+// Listed by its name, not as bytes.
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
+
 const CsvCase kCsvCases[] = {
     {"Plain", "TM-30", "TM-30"},
     {"Empty", "", ""},

@@ -18,6 +18,9 @@ struct Redaction {
     const char* shown;
 };
 
+// Listed by its name, not as bytes.
+void PrintTo(const Redaction& c, std::ostream* os) { *os << c.name; }
+
 const Redaction kRedactions[] = {
     {"NoPassword", "postgresql://station@db.lan/ledger", "postgresql://station@db.lan/ledger"},
     {"UserInfo", "postgresql://station:s3cret@db.lan:5433/ledger",

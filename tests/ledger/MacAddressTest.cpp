@@ -10,6 +10,9 @@ struct MacText {
     std::optional<std::uint64_t> value;
 };
 
+// Listed by its name, not as bytes.
+void PrintTo(const MacText& c, std::ostream* os) { *os << c.name; }
+
 const MacText kMacTexts[] = {
     {"Colons", "02:5A:C1:01:02:03", 0x025AC1010203},
     {"HyphensLowerCase", "02-5a-c1-01-02-03", 0x025AC1010203},
