@@ -123,8 +123,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Depends from the libraries the programs link (dpkg-shlibdeps). The Qt
 # platform plugin for X comes with libqt6gui6, which that already names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Without a Chinese font the captions are empty boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+# Without a Chinese font the captions are empty boxes. vadire-cli loads
+# libpq only for a PostgreSQL ledger (ledger/LibPq.h), so dpkg-shlibdeps
+# cannot see it; everything else works without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, libpq5")
 if(VADIRE_HOMEPAGE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VADIRE_HOMEPAGE}")
 endif()

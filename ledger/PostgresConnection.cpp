@@ -1,9 +1,8 @@
 #include "ledger/PostgresConnection.h"
 
+#include "ledger/LibPq.h"
 #include "ledger/StoredText.h"
 #include "ledger/UriRedaction.h"
-
-#include <libpq-fe.h>
 
 #include <array>
 
@@ -13,15 +12,16 @@ namespace {
 constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kBytea = 17;
 
 struct ResultCloser {
-    void operator()(PGresult* result) const { PQclear(result); }
+    decltype(&::PQclear) clear;
+    void operator()(PGresult* result) const { clear(result); }
 };
 using ResultHandle = std::unique_ptr<PGresult, ResultCloser>;
 
-SqlFailure FailureOf(const PGresult* result, const PGconn* connection)
+SqlFailure FailureOf(const LibPq& pq, const PGresult* result, const PGconn* connection)
 {
-    if (PQstatus(connection) == CONNECTION_BAD)
+    if (pq.PQstatus(connection) == CONNECTION_BAD)
         return SqlFailure::Lost;
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* state = result ? pq.PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const std::string code = state ? state : "";
     if (code.empty())
         return SqlFailure::Lost;  // libpq's own: the server went away mid-statement
@@ -38,12 +38,12 @@ SqlFailure FailureOf(const PGresult* result, const PGconn* connection)
     return SqlFailure::Other;
 }
 
-SqlValue Column(const PGresult* result, int row, int column)
+SqlValue Column(const LibPq& pq, const PGresult* result, int row, int column)
 {
-    if (PQgetisnull(result, row, column))
+    if (pq.PQgetisnull(result, row, column))
         return std::monostate{};
-    const char* text = PQgetvalue(result, row, column);
-    const Oid type = PQftype(result, column);
+    const char* text = pq.PQgetvalue(result, row, column);
+    const Oid type = pq.PQftype(result, column);
     if (type == kInt8 || type == kInt2 || type == kInt4)
         return std::int64_t{std::stoll(text)};
     if (type == kBytea) {
@@ -54,7 +54,7 @@ SqlValue Column(const PGresult* result, int row, int column)
             throw SqlException{SqlFailure::Corrupt, "a bytea value is not in hex form"};
         return blob;
     }
-    return std::string(text, static_cast<std::size_t>(PQgetlength(result, row, column)));
+    return std::string(text, static_cast<std::size_t>(pq.PQgetlength(result, row, column)));
 }
 
 }  // namespace
@@ -65,26 +65,27 @@ std::unique_ptr<PostgresConnection> PostgresConnection::Connect(const std::strin
     const std::array<const char*, 5> keywords{"connect_timeout", "application_name",
                                               "client_encoding", "dbname", nullptr};
     const std::array<const char*, 5> values{"10", "vadire", "UTF8", uri.c_str(), nullptr};
-    PGconn* raw = PQconnectdbParams(keywords.data(), values.data(), 1);
-    std::unique_ptr<PostgresConnection> connection(new PostgresConnection(raw, uri));
-    if (raw == nullptr || PQstatus(raw) != CONNECTION_OK)
+    const LibPq& pq = LoadLibPq();
+    PGconn* raw = pq.PQconnectdbParams(keywords.data(), values.data(), 1);
+    std::unique_ptr<PostgresConnection> connection(new PostgresConnection(pq, raw, uri));
+    if (raw == nullptr || pq.PQstatus(raw) != CONNECTION_OK)
         throw SqlException{SqlFailure::Lost,
-                           connection->Clean(raw ? PQerrorMessage(raw) : "out of memory")};
+                           connection->Clean(raw ? pq.PQerrorMessage(raw) : "out of memory")};
     // The server's notices (NOTICE: relation exists...) are not ours to print.
-    PQsetNoticeProcessor(
+    pq.PQsetNoticeProcessor(
         raw, [](void*, const char*) {}, nullptr);
-    if (PQsetClientEncoding(raw, "UTF8") != 0)
-        throw SqlException{SqlFailure::Other, connection->Clean(PQerrorMessage(raw))};
+    if (pq.PQsetClientEncoding(raw, "UTF8") != 0)
+        throw SqlException{SqlFailure::Other, connection->Clean(pq.PQerrorMessage(raw))};
     connection->Run("SET bytea_output = 'hex'");
     return connection;
 }
 
-PostgresConnection::PostgresConnection(pg_conn* connection, std::string uri)
-    : m_connection(connection), m_uri(std::move(uri))
+PostgresConnection::PostgresConnection(const LibPq& pq, pg_conn* connection, std::string uri)
+    : m_pq(pq), m_connection(connection), m_uri(std::move(uri))
 {
 }
 
-PostgresConnection::~PostgresConnection() { PQfinish(m_connection); }
+PostgresConnection::~PostgresConnection() { m_pq.PQfinish(m_connection); }
 
 std::string PostgresConnection::Clean(const char* text) const
 {
@@ -117,19 +118,20 @@ std::vector<SqlRow> PostgresConnection::Run(std::string_view sql,
         }
     }
     const std::string text(sql);
-    const ResultHandle result(PQexecParams(m_connection, text.c_str(),
-                                           static_cast<int>(params.size()), nullptr, values.data(),
-                                           lengths.data(), formats.data(), 0));
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    const ResultHandle result(m_pq.PQexecParams(m_connection, text.c_str(),
+                                                static_cast<int>(params.size()), nullptr,
+                                                values.data(), lengths.data(), formats.data(), 0),
+                              ResultCloser{m_pq.PQclear});
+    const ExecStatusType status = result ? m_pq.PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw SqlException{
-            FailureOf(result.get(), m_connection),
-            Clean(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(m_connection))};
+        throw SqlException{FailureOf(m_pq, result.get(), m_connection),
+                           Clean(result ? m_pq.PQresultErrorMessage(result.get())
+                                        : m_pq.PQerrorMessage(m_connection))};
     std::vector<SqlRow> rows;
-    for (int r = 0; r < PQntuples(result.get()); ++r) {
+    for (int r = 0; r < m_pq.PQntuples(result.get()); ++r) {
         SqlRow row;
-        for (int c = 0; c < PQnfields(result.get()); ++c)
-            row.push_back(Column(result.get(), r, c));
+        for (int c = 0; c < m_pq.PQnfields(result.get()); ++c)
+            row.push_back(Column(m_pq, result.get(), r, c));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -141,8 +143,8 @@ void PostgresConnection::Commit() { Run("COMMIT"); }
 
 void PostgresConnection::Rollback() noexcept
 {
-    if (PQtransactionStatus(m_connection) != PQTRANS_IDLE)
-        PQclear(PQexec(m_connection, "ROLLBACK"));
+    if (m_pq.PQtransactionStatus(m_connection) != PQTRANS_IDLE)
+        m_pq.PQclear(m_pq.PQexec(m_connection, "ROLLBACK"));
 }
 
 std::vector<std::string> PostgresConnection::Tables()

@@ -8,11 +8,13 @@
 
 #include "ledger/SqlConnection.h"
 
+struct LibPq;
 struct pg_conn;
 
 class PostgresConnection final : public SqlConnection {
 public:
-    // Connects, or throws SqlFailure::Lost with libpq's reason.
+    // Connects, or throws SqlFailure::Lost with libpq's reason
+    // (SqlFailure::Other when libpq itself cannot be loaded).
     static std::unique_ptr<PostgresConnection> Connect(const std::string& uri);
     ~PostgresConnection() override;
 
@@ -25,9 +27,10 @@ public:
     std::vector<std::string> Tables() override;
 
 private:
-    PostgresConnection(pg_conn* connection, std::string uri);
+    PostgresConnection(const LibPq& pq, pg_conn* connection, std::string uri);
     std::string Clean(const char* text) const;
 
+    const LibPq& m_pq;  // loaded on the first connection
     pg_conn* m_connection;
     std::string m_uri;
 };
