@@ -77,11 +77,11 @@ Result<std::vector<PoolCounts>> Ledger::Pools()
 Result<std::uint64_t> Ledger::AddressesLeft(const std::string& pool)
 {
     return Guarded(m_location.Display(), [&] {
-        const auto counts = CountPools(*m_connection, pool);
-        if (counts.empty())
+        const std::optional<std::uint64_t> left = CountLeft(*m_connection, pool);
+        if (!left)
             Fail(LedgerErrorKind::NotFound,
                  "no pool named \"" + Printable(pool) + "\" in " + m_location.Display());
-        return counts.front().left;
+        return *left;
     });
 }
 

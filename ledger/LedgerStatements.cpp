@@ -31,6 +31,20 @@ constexpr const char* kCountsSelect =
     "  COUNT(a.mac)\n"
     "FROM pool p LEFT JOIN address a ON a.mac BETWEEN p.first_mac AND p.last_mac\n";
 
+// Where the search for a free address of pool $1 starts (low) and ends
+// (high). Every reservation takes the lowest free address and no address is
+// ever freed, so every address of the pool below its highest reserved one
+// is used: the search starts behind that one (one backward step in the
+// primary key index, past imported addresses only).
+constexpr const char* kSearchBounds =
+    "bound AS (\n"
+    "  SELECT COALESCE((SELECT a.mac + 1 FROM address a\n"
+    "                   WHERE a.mac BETWEEN p.first_mac AND p.last_mac AND a.state <> "
+    "'imported'\n"
+    "                   ORDER BY a.mac DESC LIMIT 1), p.first_mac) AS low,\n"
+    "         p.last_mac AS high\n"
+    "  FROM pool p WHERE p.name = $1)";
+
 constexpr const char* kCountsGroup =
     "GROUP BY p.name, p.first_mac, p.last_mac ORDER BY p.first_mac";
 
@@ -78,17 +92,28 @@ void InsertPool(SqlConnection& c, const std::string& name, MacAddress first, Mac
           {name, Number(first), Number(last), utc});
 }
 
-std::vector<PoolCounts> CountPools(SqlConnection& c, const std::optional<std::string>& only)
+std::vector<PoolCounts> CountPools(SqlConnection& c)
 {
-    std::vector<SqlRow> rows;
-    if (only)
-        rows = c.Run(std::string(kCountsSelect) + "WHERE p.name = $1\n" + kCountsGroup, {*only});
-    else
-        rows = c.Run(std::string(kCountsSelect) + kCountsGroup);
     std::vector<PoolCounts> pools;
-    for (const SqlRow& row : rows)
+    for (const SqlRow& row : c.Run(std::string(kCountsSelect) + kCountsGroup))
         pools.push_back(CountsOf(row));
     return pools;
+}
+
+std::optional<std::uint64_t> CountLeft(SqlConnection& c, const std::string& pool)
+{
+    // Behind the search's start only imported addresses can be used: index
+    // lookups, however many addresses the pool has handed out.
+    const auto rows =
+        c.Run(std::string("WITH ") + kSearchBounds +
+                  "\n"
+                  "SELECT b.high - b.low + 1 - (SELECT COUNT(*) FROM address a\n"
+                  "                             WHERE a.mac BETWEEN b.low AND b.high)\n"
+                  "FROM bound b",
+              {pool});
+    if (rows.empty())
+        return std::nullopt;
+    return static_cast<std::uint64_t>(IntegerOf(rows[0].at(0)));
 }
 
 bool InsertImported(SqlConnection& c, MacAddress mac, const std::string& utc)
@@ -110,37 +135,30 @@ std::optional<std::string> StateOf(SqlConnection& c, MacAddress mac)
 std::optional<MacAddress> ReserveLowestFree(SqlConnection& c, const std::string& pool,
                                             const Station& station, const std::string& utc)
 {
-    // Every reservation takes the lowest free address and no address is ever
-    // freed, so every address of the pool below its highest reserved one is
-    // used: the search starts behind that one (one backward step in the
-    // primary key index, past imported addresses only). If the start is
-    // taken (imported), the lowest free address is the successor of the
-    // lowest address from there whose successor is free. Each step is an
-    // index lookup, as scalar subqueries, so neither database turns it into
-    // a scan of every address handed out so far.
+    // The search starts at the bounds' low end. If that is taken (imported),
+    // the lowest free address is the successor of the lowest address from
+    // there whose successor is free. Each step is an index lookup, as scalar
+    // subqueries, so neither database turns it into a scan of every address
+    // handed out so far.
     const auto rows = c.Run(
-        "WITH bound AS (\n"
-        "  SELECT COALESCE((SELECT a.mac + 1 FROM address a\n"
-        "                   WHERE a.mac BETWEEN p.first_mac AND p.last_mac AND a.state <> "
-        "'imported'\n"
-        "                   ORDER BY a.mac DESC LIMIT 1), p.first_mac) AS low,\n"
-        "         p.last_mac AS high\n"
-        "  FROM pool p WHERE p.name = $1),\n"
-        "candidate AS (\n"
-        "  SELECT CASE\n"
-        "           WHEN NOT EXISTS (SELECT 1 FROM address u WHERE u.mac = b.low) THEN b.low\n"
-        "           ELSE (SELECT a.mac + 1 FROM address a\n"
-        "                 WHERE a.mac >= b.low AND a.mac < b.high\n"
-        "                   AND NOT EXISTS (SELECT 1 FROM address u WHERE u.mac = a.mac + 1)\n"
-        "                 ORDER BY a.mac LIMIT 1)\n"
-        "         END AS mac,\n"
-        "         b.high\n"
-        "  FROM bound b)\n"
-        "INSERT INTO address (mac, state, recorded_utc, station, user_name, port)\n"
-        "SELECT c.mac, 'reserved', CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), CAST($5 "
-        "AS TEXT)\n"
-        "FROM candidate c WHERE c.mac <= c.high\n"
-        "RETURNING mac",
+        std::string("WITH ") + kSearchBounds +
+            ",\n"
+            "candidate AS (\n"
+            "  SELECT CASE\n"
+            "           WHEN NOT EXISTS (SELECT 1 FROM address u WHERE u.mac = b.low) THEN b.low\n"
+            "           ELSE (SELECT a.mac + 1 FROM address a\n"
+            "                 WHERE a.mac >= b.low AND a.mac < b.high\n"
+            "                   AND NOT EXISTS (SELECT 1 FROM address u WHERE u.mac = a.mac + 1)\n"
+            "                 ORDER BY a.mac LIMIT 1)\n"
+            "         END AS mac,\n"
+            "         b.high\n"
+            "  FROM bound b)\n"
+            "INSERT INTO address (mac, state, recorded_utc, station, user_name, port)\n"
+            "SELECT c.mac, 'reserved', CAST($2 AS TEXT), CAST($3 AS TEXT), CAST($4 AS TEXT), "
+            "CAST($5 "
+            "AS TEXT)\n"
+            "FROM candidate c WHERE c.mac <= c.high\n"
+            "RETURNING mac",
         {pool, utc, TextOrNull(station.host), TextOrNull(station.user), TextOrNull(station.port)});
     if (rows.empty())
         return std::nullopt;

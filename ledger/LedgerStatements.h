@@ -2,6 +2,7 @@
 // runs inside the caller's transaction; the caller retries on a conflict.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@ bool PoolExists(SqlConnection& c, const std::string& name);
 void InsertPool(SqlConnection& c, const std::string& name, MacAddress first, MacAddress last,
                 const std::string& utc);
 
-// Every pool with its counts, in address order; or only the one named.
-std::vector<PoolCounts> CountPools(SqlConnection& c, const std::optional<std::string>& only = {});
+// Every pool with its counts, in address order.
+std::vector<PoolCounts> CountPools(SqlConnection& c);
+
+// The addresses pool has left; nothing when there is no such pool.
+std::optional<std::uint64_t> CountLeft(SqlConnection& c, const std::string& pool);
 
 // Whether mac was new to the ledger.
 bool InsertImported(SqlConnection& c, MacAddress mac, const std::string& utc);

@@ -1,10 +1,11 @@
 // Reservation latency: the time for Ledger::Reserve to hand out the next
 // address and commit it durably, for an SQLite file (WAL,
 // synchronous=FULL) and for PostgreSQL over its Unix socket (a private
-// cluster with fsync on, as in production). Prints median and 99th
-// percentile per backend: on a fresh pool, and again once 100,000 more
-// addresses of the pool have been handed out (the time must not grow with
-// the ledger).
+// cluster with fsync on, as in production); and the time to count the
+// addresses a pool has left (Ledger::AddressesLeft, asked before every
+// terminal and for every progress line). Prints median and 99th percentile
+// per backend: on a fresh pool, and again once 100,000 more addresses of
+// the pool have been handed out (neither time may grow with the ledger).
 //
 //   ledger [N]     N reservations per run (default 1000)
 #include "ledger/Ledger.h"
@@ -48,23 +49,32 @@ void HandOutMany(SqlConnection& connection, int count)
                    {kFirst + count, kFirst + count + kHandedOutBefore - 1});
 }
 
-bool Run(const char* name, Ledger& ledger, int count)
+// Runs the call count times and prints its median and 99th percentile;
+// false, with the error, on the first that fails.
+template <typename Call>
+bool Time(const std::string& name, const char* what, int count, const Call& call)
 {
-    const Station station = ThisStation("5");
     std::vector<double> millis;
     for (int i = 0; i < count; ++i) {
         const auto start = Clock::now();
-        const auto reservation = ledger.Reserve("bench", station);
+        const auto result = call();
         const auto end = Clock::now();
-        if (!reservation) {
-            std::fprintf(stderr, "%s: %s\n", name, reservation.Error().message.c_str());
+        if (!result) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), result.Error().message.c_str());
             return false;
         }
         millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    std::printf("%-48s %6d reservations   median %7.3f ms   p99 %7.3f ms\n", name, count,
+    std::printf("%-48s %6d %-13s median %7.3f ms   p99 %7.3f ms\n", name.c_str(), count, what,
                 Percentile(millis, 0.5), Percentile(millis, 0.99));
     return true;
+}
+
+bool Run(const std::string& name, Ledger& ledger, int count)
+{
+    const Station station = ThisStation("5");
+    return Time(name, "reservations", count, [&] { return ledger.Reserve("bench", station); }) &&
+           Time(name, "counts left", count, [&] { return ledger.AddressesLeft("bench"); });
 }
 
 bool Measure(const std::string& name, const LedgerLocation& location, const LedgerOptions& options,
@@ -83,10 +93,10 @@ bool Measure(const std::string& name, const LedgerLocation& location, const Ledg
     if (const auto added = (*ledger)->AddPool("bench", "02:5A:C1:00:00:00", "02:5A:C1:FF:FF:FF");
         !added)
         return fail(added.Error());
-    if (!Run((name + ", fresh pool").c_str(), **ledger, count))
+    if (!Run(name + ", fresh pool", **ledger, count))
         return false;
     HandOutMany(*raw(), count);
-    return Run((name + ", 100,000 handed out").c_str(), **ledger, count);
+    return Run(name + ", 100,000 handed out", **ledger, count);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST_P(Reservations, ImportedAddressesAreSkippedAndAnExhaustedPoolSaysSo)
     const auto imported = m_ledger->Import(*list);
     ASSERT_TRUE(imported.Ok());
     EXPECT_EQ(imported->added, 5u);
+    EXPECT_EQ(*m_ledger->AddressesLeft("bench"), 3u);
 
     EXPECT_EQ(Reserve(), "02:5A:C1:00:00:00");
     EXPECT_EQ(Reserve(), "02:5A:C1:00:00:02");
@@ -93,6 +94,7 @@ TEST_P(Reservations, OutcomesAreCountedAndAVerifiedAddressIsFound)
     EXPECT_EQ(p.failed, 1u);
     EXPECT_EQ(p.imported, 1u);
     EXPECT_EQ(p.left, 3u);
+    EXPECT_EQ(*m_ledger->AddressesLeft("bench"), 3u);  // counted another way: the same
 
     EXPECT_TRUE(*m_ledger->IsVerified(*MacAddress::Parse("02:5A:C1:00:00:00")));
     EXPECT_FALSE(*m_ledger->IsVerified(*MacAddress::Parse("02:5A:C1:00:00:01")));
